@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds Quimbrell and starts the calculator.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build
+if [[ -x build/src/app/quimbrell ]]; then
+  exec build/src/app/quimbrell
+else
+  exec build/src/cli/quimbrell-calc 5 0.1 27 5.3 8000 2 1
+fi

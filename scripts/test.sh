@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds Quimbrell and runs every test: the main build under a virtual X
+# server, then the engine tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then a bounded fuzzing run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+
+jobs=$(nproc)
+
+echo "== main build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== engine under sanitizers, fuzzing"
+CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DQUIMBRELL_SANITIZE=ON -DQUIMBRELL_FUZZ=ON -DQUIMBRELL_BUILD_GUI=OFF -DQUIMBRELL_BUILD_BENCH=OFF >/dev/null
+cmake --build build-sanitize -j "$jobs"
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

@@ -1,0 +1,63 @@
+// The one layer between the windows and the operating system: message boxes,
+// the save dialog, opening documents and addresses through the desktop,
+// locale, clock and files. Tests replace it (or parts of it) with their own.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace quimbrell {
+
+struct Save_dialog_request {
+    QString title;
+    QStringList filters;      // e.g. "Текстовые документы (*.txt)"
+    QString default_suffix;   // without the dot
+    QString offered_path;     // file name (or full path) offered to the user
+};
+
+enum class Write_outcome {
+    Written,
+    Create_failed,  // the file cannot be created or opened for writing
+    Write_failed,   // writing or closing failed (e.g. the medium is full)
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Information message: caption "Quimbrell", no icon, one "OK".
+    virtual void Show_message(QWidget* parent, const QString& text) = 0;
+    // Confirmation: caption "Внимание!", question icon, "Да"/"Нет"; true for "Да".
+    virtual bool Confirm(QWidget* parent, const QString& text) = 0;
+    // Error display: stop icon, one OK; the text is shown as given.
+    virtual void Show_error(QWidget* parent, const QString& text) = 0;
+
+    // The save dialog; the chosen full path, or nothing when cancelled.
+    virtual std::optional<QString> Choose_save_path(QWidget* parent, const Save_dialog_request& request) = 0;
+
+    // Hands a local file or a web address to the desktop; the outcome is not examined.
+    virtual void Open_document(const QString& file_path) = 0;
+    virtual void Open_url(const QUrl& address) = 0;
+
+    // The decimal separator of the user's locale ("." where it sets none).
+    virtual QString Decimal_separator() = 0;
+    // The local time of day in the locale's long time format, without a time zone.
+    virtual QString Long_time_text() = 0;
+
+    // The folder of the running executable (its real path), without a trailing slash.
+    virtual QString Application_folder() = 0;
+    virtual QString Current_directory() = 0;
+    virtual void Set_current_directory(const QString& folder) = 0;
+    // True only for an existing file; a folder counts as absent. Relative to the current directory.
+    virtual bool File_exists(const QString& path) = 0;
+    // Writes the bytes as the whole new content of the file at the path.
+    virtual Write_outcome Write_file(const QString& path, const std::string& bytes) = 0;
+};
+
+}  // namespace quimbrell

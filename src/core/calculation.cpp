@@ -1,0 +1,2 @@
+#include "calculation.h"
+// Placeholder: the engine is being written.

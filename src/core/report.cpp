@@ -1,0 +1,2 @@
+#include "report.h"
+// Placeholder: composed by the report owner.

@@ -1,0 +1,28 @@
+// The text report: 24 lines from the fourteen value texts, written as
+// Windows-1251 bytes with CR LF after every line.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace quimbrell {
+
+// Value texts as the window holds them, UTF-8:
+// inputs Edit1..Edit7, labels Label1..Label7 (label order, not screen order).
+using Report_values = std::array<std::string_view, 7>;
+
+// The 24 lines, UTF-8, without line ends.
+std::array<std::string, 24> Report_lines(const Report_values& inputs, const Report_values& labels);
+
+// The whole file: every line encoded in Windows-1251 and ended by CR LF.
+std::string Report_bytes(const Report_values& inputs, const Report_values& labels);
+
+// True when Windows-1251 has a byte for the Unicode code point.
+bool Windows_1251_holds(char32_t code_point);
+
+// UTF-8 to Windows-1251; a character the code page cannot hold (or a
+// malformed UTF-8 sequence) becomes one "?".
+std::string Encode_windows_1251(std::string_view utf8);
+
+}  // namespace quimbrell
