@@ -10,6 +10,15 @@ class QWidget;
 namespace quimbrell {
 
 class Platform;
+struct Save_dialog_request;
+
+// What the save dialog is asked to show, offering the given path.
+Save_dialog_request Report_save_request(const QString& offered_path);
+
+// Messages of the Save command.
+QString Overwrite_question(const QString& path);
+QString Create_failed_message();
+QString Write_failed_message();
 
 class Save_command {
 public:
