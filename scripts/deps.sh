@@ -14,6 +14,10 @@ packages=(
   locales
   # the help file compiler (chmcmd)
   fp-utils-3.2.2
+  # desktop integration and the Debian package: icon rendering, validators,
+  # dependency computation (dpkg-shlibdeps needs file), lintian, and the
+  # keyboard driver for the installed-program check
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian xdotool
 )
 
 missing=()
