@@ -1,0 +1,122 @@
+// quimbrell-calc: the filter calculation from the command line.
+#include "batch.h"
+#include "calculation.h"
+#include "options.h"
+#include "report.h"
+#include "report_output.h"
+
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <variant>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace quimbrell;
+
+enum Exit_status { Success = 0, Message_shown = 1, Usage = 2, File_failure = 3 };
+
+// The user's decimal separator (LC_NUMERIC), "." where the locale sets none.
+// The numeric locale goes back to "C" afterwards: nothing else may depend on it.
+std::string Locale_decimal_separator() {
+    std::string separator = ".";
+    if (std::setlocale(LC_NUMERIC, "")) {
+        const std::lconv* conventions = std::localeconv();
+        if (conventions && conventions->decimal_point && *conventions->decimal_point)
+            separator = conventions->decimal_point;
+    }
+    std::setlocale(LC_NUMERIC, "C");
+    return separator;
+}
+
+void Print_help() {
+    std::fputs(cli::Usage_text(), stdout);
+    std::fputs(
+        "\n"
+        "Designs an L-section LC smoothing filter from seven texts, read exactly as\n"
+        "typed into the calculator's fields: input ripple (V), output ripple (V),\n"
+        "DC voltage (V), load current (A), ripple frequency (Hz), rectifier\n"
+        "phases (1, 2, 3, 6 or 12) and the number of LC links.\n"
+        "\n"
+        "  --decimal-separator C  decimal mark of the texts (default: the locale's)\n"
+        "  --report FILE          also write the text report (Windows-1251)\n"
+        "  --force                let --report replace an existing file\n"
+        "  --batch                read lines of seven tab-separated texts from\n"
+        "                         standard input; answer each with ok, message\n"
+        "                         or error and tab-separated texts\n"
+        "  --help, --version\n"
+        "\n"
+        "Exit status: 0 results, 1 a message, 2 usage error, 3 file or I/O failure.\n",
+        stdout);
+}
+
+int Run_single(const cli::Options& options, Decimal_separator separator) {
+    Input_texts texts;
+    Report_values inputs;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = inputs[i] = options.texts[i];
+
+    const Display_outcome outcome = Calculate(texts, separator);
+    // Results a message ended stay "0", as in the window.
+    Label_texts labels;
+    labels.fill("0");
+    if (const auto* results = std::get_if<Label_texts>(&outcome)) labels = *results;
+    Report_values label_values;
+    for (std::size_t i = 0; i < labels.size(); ++i) label_values[i] = labels[i];
+
+    int status = Success;
+    if (const auto* message = std::get_if<Message>(&outcome)) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(message->text.size()), message->text.data());
+        status = Message_shown;
+    } else {
+        const auto lines = Report_lines(inputs, label_values);
+        for (std::size_t line = 16; line < 23; ++line) std::printf("%s\n", lines[line].c_str());
+    }
+    if (options.report_path) {
+        const auto failure =
+            cli::Write_report_file(*options.report_path, Report_bytes(inputs, label_values), options.force);
+        if (failure) {
+            std::fprintf(stderr, "quimbrell-calc: %s\n", failure->c_str());
+            status = File_failure;
+        }
+    }
+    if (std::fflush(stdout) != 0) {
+        std::fputs("quimbrell-calc: cannot write the results\n", stderr);
+        return File_failure;
+    }
+    return status;
+}
+
+int Run_batch(Decimal_separator separator) {
+    switch (cli::Run_batch(STDIN_FILENO, stdout, separator)) {
+        case cli::Batch_status::Done: return Success;
+        case cli::Batch_status::Read_failed:
+            std::fputs("quimbrell-calc: cannot read standard input\n", stderr);
+            return File_failure;
+        case cli::Batch_status::Write_failed:
+            std::fputs("quimbrell-calc: cannot write standard output\n", stderr);
+            return File_failure;
+    }
+    return File_failure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto parsed = cli::Parse_arguments(argc, argv);
+    if (const auto* error = std::get_if<cli::Usage_error>(&parsed)) {
+        std::fprintf(stderr, "quimbrell-calc: %s\n%s", error->text.c_str(), cli::Usage_text());
+        return Usage;
+    }
+    const auto& options = std::get<cli::Options>(parsed);
+    const Decimal_separator separator(options.decimal_separator ? *options.decimal_separator
+                                                                  : Locale_decimal_separator());
+    switch (options.mode) {
+        case cli::Mode::Help: Print_help(); return Success;
+        case cli::Mode::Version: std::puts("quimbrell-calc " QUIMBRELL_VERSION); return Success;
+        case cli::Mode::Batch: return Run_batch(separator);
+        case cli::Mode::Single: return Run_single(options, separator);
+    }
+    return Usage;
+}

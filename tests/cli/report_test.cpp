@@ -1,0 +1,207 @@
+// The report file: its lines and their Windows-1251 bytes.
+#include "report.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+#include <vector>
+
+namespace quimbrell {
+namespace {
+
+// Converts with the C library, independently of the report's own table.
+// Returns nothing when iconv rejects the text.
+std::optional<std::string> Iconv(std::string_view text, const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string in(text), out(text.size() * 4 + 16, '\0');
+    char* in_ptr = in.data();
+    char* out_ptr = out.data();
+    std::size_t in_left = in.size(), out_left = out.size();
+    const std::size_t done = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+    iconv_close(cd);
+    if (done == static_cast<std::size_t>(-1)) return std::nullopt;
+    out.resize(out.size() - out_left);
+    return out;
+}
+
+// The expected report written out from the file format: 24 UTF-8 lines.
+std::vector<std::string> Expected_lines(const Report_values& in, const Report_values& label) {
+    const std::string stars(65, '*'), rule(65, '-');
+    auto s = [](std::string_view v) { return std::string(v); };
+    return {
+        stars,
+        "*" + std::string(23, ' ') + "Quimbrell 5.0.0.0" + std::string(23, ' ') + "*",
+        stars,
+        rule,
+        "",
+        std::string(25, '*') + "Исходные данные" + std::string(25, '*'),
+        "Амплитуда пульсации на входе: " + s(in[0]) + " В",
+        "Амплитуда пульсации на выходе: " + s(in[1]) + " В",
+        "Постоянное входное напряжение: " + s(in[2]) + " В",
+        "Ток нагрузки: " + s(in[3]) + " А",
+        "Частота пульсации: " + s(in[4]) + " Гц",
+        "Число фаз источника питания фильтра: " + s(in[5]),
+        "Число LC-звеньев фильтра: " + s(in[6]),
+        rule,
+        "",
+        std::string(24, '*') + "Результаты расчёта" + std::string(23, '*'),
+        "Диаметр провода обмотки дросселя: " + s(label[0]) + " мм",
+        "Суммарный коэффициент сглаживания: " + s(label[1]),
+        "Коэффициент сглаживания одного звена: " + s(label[6]),
+        "Минимальная ёмкость конденсатора: " + s(label[2]) + " мкФ",
+        "Минимальная индуктивность дросселя: " + s(label[3]) + " мГн",
+        "Резонансная частота фильтра: " + s(label[4]) + " Гц",
+        "Сопротивление нагрузки: " + s(label[5]) + " Ом",
+        rule,
+    };
+}
+
+std::string Expected_bytes(const Report_values& in, const Report_values& label) {
+    std::string text;
+    for (const auto& line : Expected_lines(in, label)) text += line + "\r\n";
+    return Iconv(text, "CP1251", "UTF-8").value();
+}
+
+const Report_values All_zero = {"0", "0", "0", "0", "0", "0", "0"};
+
+struct Report_case {
+    const char* name;
+    Report_values inputs;
+    Report_values labels;
+};
+
+const Report_case Report_cases[] = {
+    {"all_zero", All_zero, All_zero},
+    {"preset_results", {"5", "0,1", "27", "5,3", "8000", "2", "1"},
+     {"1,381", "50,00", "149,4", "0,0338", "2240", "5,0943", "50,00"}},
+    {"fixed_texts", {"3", "0,05", "15", "1", "100", "2", "2"},
+     {"менее 0,005", "7,75", "менее 0,000001", "0,00400", "0", "0,000054000", "1E10"}},
+    // Texts written literally: percent signs, blanks, empty texts, rejected input.
+    {"literal_texts", {" 2,5 ", "%d%s%n", "", "-1e39", "abc", "", "2.5"},
+     {"%%", "", "0", "0", "0", "0", ""}},
+};
+
+class Report_bytes_test : public testing::TestWithParam<Report_case> {};
+
+TEST_P(Report_bytes_test, LinesAndBytesFollowTheFileFormat) {
+    const auto& c = GetParam();
+    const auto expected_lines = Expected_lines(c.inputs, c.labels);
+    const auto lines = Report_lines(c.inputs, c.labels);
+    ASSERT_EQ(expected_lines.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(expected_lines[i], lines[i]) << "line " << i + 1;
+
+    const std::string bytes = Report_bytes(c.inputs, c.labels);
+    EXPECT_EQ(Expected_bytes(c.inputs, c.labels), bytes);
+
+    std::size_t value_bytes = 0;
+    for (auto v : c.inputs) value_bytes += Iconv(v, "CP1251", "UTF-8").value().size();
+    for (auto v : c.labels) value_bytes += Iconv(v, "CP1251", "UTF-8").value().size();
+    EXPECT_EQ(1014 + value_bytes, bytes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Report_bytes_test, testing::ValuesIn(Report_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Report_bytes, AllZeroFileHasExactLayout) {
+    const std::string bytes = Report_bytes(All_zero, All_zero);
+    ASSERT_EQ(1028u, bytes.size());
+    // 24 lines, each ended by CR LF, no bare LF, nothing after the last.
+    std::size_t crlf = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n') {
+            ASSERT_GT(i, 0u);
+            EXPECT_EQ('\r', bytes[i - 1]);
+            ++crlf;
+        }
+    EXPECT_EQ(24u, crlf);
+    EXPECT_EQ("\r\n", bytes.substr(bytes.size() - 2));
+    EXPECT_EQ(std::string(65, '*') + "\r\n", bytes.substr(0, 67));
+    // Line 10, "Ток нагрузки: 0 А", in the code page's own bytes: Cyrillic А is 0xC0.
+    EXPECT_NE(std::string::npos, bytes.find("\xD2\xEE\xEA \xED\xE0\xE3\xF0\xF3\xE7\xEA\xE8: 0 \xC0\r\n"));
+    // Line 7 ends in Cyrillic В (0xC2), never Latin B.
+    EXPECT_NE(std::string::npos, bytes.find(": 0 \xC2\r\n"));
+    EXPECT_EQ(std::string::npos, bytes.find(" B\r\n"));
+}
+
+TEST(Report_bytes, EmptyTextsKeepTheirBlanks) {
+    Report_values inputs = All_zero;
+    inputs[3] = "";
+    inputs[5] = "";
+    const auto lines = Report_lines(inputs, All_zero);
+    EXPECT_EQ("Ток нагрузки:  А", lines[9]);
+    EXPECT_EQ("Число фаз источника питания фильтра: ", lines[11]);
+}
+
+// Every byte of the code page against the C library's converter.
+TEST(Windows_1251, TableMatchesTheCLibrary) {
+    int mapped = 0;
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const auto utf8 = Iconv(byte, "UTF-8", "CP1251");
+        if (!utf8) continue;  // 0x98 has no character
+        ++mapped;
+        EXPECT_EQ(byte, Encode_windows_1251(*utf8)) << "byte " << b;
+    }
+    EXPECT_EQ(255, mapped);
+}
+
+TEST(Windows_1251, HoldsOnlyItsOwnCharacters) {
+    EXPECT_TRUE(Windows_1251_holds(U'ё'));
+    EXPECT_TRUE(Windows_1251_holds(U'€'));
+    EXPECT_TRUE(Windows_1251_holds(U'\0'));
+    EXPECT_FALSE(Windows_1251_holds(U'Ä'));
+    EXPECT_FALSE(Windows_1251_holds(U'中'));
+    EXPECT_FALSE(Windows_1251_holds(0x1F600));
+    EXPECT_FALSE(Windows_1251_holds(0x10000 + 0x0410));  // must not wrap onto А
+    EXPECT_FALSE(Windows_1251_holds(0xFFFD));
+}
+
+struct Encoding_case {
+    const char* name;
+    std::string_view utf8;
+    std::string_view expected;
+};
+
+// Each character the code page lacks, and each ill-formed piece of UTF-8,
+// becomes one "?"; the "ж" (0xE6) after it always survives.
+const Encoding_case Encoding_cases[] = {
+    {"latin_a_umlaut", "Ä ж", "? \xE6"},
+    {"han", "中ж", "?\xE6"},
+    {"emoji", "1😀2ж", "1?2\xE6"},
+    {"invalid_lead_byte", "\xFFж", "?\xE6"},
+    {"lone_continuation", "\x80ж", "?\xE6"},
+    {"truncated_two_byte", "\xC3ж", "?\xE6"},
+    {"truncated_three_byte", "\xE2\x82ж", "?\xE6"},
+    {"truncated_at_end", "ж\xE2\x82", "\xE6?"},
+    {"overlong", "\xC0\xAFж", "??\xE6"},
+    {"overlong_three_byte", "\xE0\x80\x80ж", "???\xE6"},
+    {"surrogate", "\xED\xA0\x80ж", "???\xE6"},
+    {"beyond_unicode", "\xF4\x90\x80\x80ж", "????\xE6"},
+    {"code_page_characters", "№ «ё» – €", "\xB9 \xAB\xB8\xBB \x96 \x88"},
+    {"nul_kept", std::string_view("a\0b", 3), std::string_view("a\0b", 3)},
+};
+
+class Encoding_test : public testing::TestWithParam<Encoding_case> {};
+
+TEST_P(Encoding_test, ReplacesWhatTheCodePageCannotHold) {
+    EXPECT_EQ(GetParam().expected, Encode_windows_1251(GetParam().utf8));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Encoding_test, testing::ValuesIn(Encoding_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Report_bytes, UnmappableValueTextDoesNotDisturbOtherLines) {
+    Report_values inputs = All_zero;
+    inputs[0] = "5\xFF😀";
+    const std::string bytes = Report_bytes(inputs, All_zero);
+    EXPECT_EQ(1028u + 2, bytes.size());
+    EXPECT_NE(std::string::npos, bytes.find(": 5?? \xC2\r\n"));
+    Report_values clean = All_zero;
+    clean[0] = "5??";
+    EXPECT_EQ(Report_bytes(clean, All_zero), bytes);
+}
+
+}  // namespace
+}  // namespace quimbrell
