@@ -18,6 +18,8 @@ packages=(
   # dependency computation (dpkg-shlibdeps needs file), lintian, and the
   # keyboard driver for the installed-program check
   librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian xdotool
+  # a Times-like face with Cyrillic letters for the About dialog
+  fonts-liberation
 )
 
 missing=()

@@ -1,6 +1,7 @@
 // The help menu's commands that hand a document or an address to the desktop.
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 class QWidget;
@@ -9,11 +10,18 @@ namespace quimbrell {
 
 class Platform;
 
+// The help file's bare name, looked up in the application folder.
+inline constexpr char16_t Help_file_name[] = u"Help for Quimbrell.chm";
+
+// Shown when the application folder holds no help file of that name.
+QString Help_file_missing_message();
+
 // Addresses fixed when the program is built.
 QUrl Site_address();
 QUrl Forum_address();
 
-// Opens "Help for Quimbrell.chm" from the application folder, or explains its absence.
+// Makes the application folder the current directory (and leaves it so), then
+// opens "Help for Quimbrell.chm" from there, or explains its absence.
 void Open_help_file(Platform& platform, QWidget* owner);
 void Visit_site(Platform& platform);
 void Visit_forum(Platform& platform);

@@ -1,0 +1,38 @@
+// A platform for the tests: records what is handed to the desktop and shown to
+// the user, answers the clock with a fixed text, and works on the real file
+// system below an application folder that the test chooses.
+#pragma once
+
+#include "platform.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QList>
+
+class Recording_platform : public quimbrell::Platform {
+public:
+    QString application_folder;
+    QString time_text = QStringLiteral("9:05:07");
+
+    QStringList messages;
+    QStringList opened_documents;
+    QList<QUrl> opened_urls;
+
+    void Show_message(QWidget*, const QString& text) override { messages << text; }
+    bool Confirm(QWidget*, const QString&) override { return false; }
+    void Show_error(QWidget*, const QString& text) override { messages << text; }
+    std::optional<QString> Choose_save_path(QWidget*, const quimbrell::Save_dialog_request&) override {
+        return std::nullopt;
+    }
+    void Open_document(const QString& file_path) override { opened_documents << file_path; }
+    void Open_url(const QUrl& address) override { opened_urls << address; }
+    QString Decimal_separator() override { return QStringLiteral(","); }
+    QString Long_time_text() override { return time_text; }
+    QString Application_folder() override { return application_folder; }
+    QString Current_directory() override { return QDir::currentPath(); }
+    void Set_current_directory(const QString& folder) override { QDir::setCurrent(folder); }
+    bool File_exists(const QString& path) override { return QFileInfo(path).isFile(); }
+    quimbrell::Write_outcome Write_file(const QString&, const std::string&) override {
+        return quimbrell::Write_outcome::Create_failed;
+    }
+};
