@@ -20,6 +20,9 @@ packages=(
   librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian xdotool
   # a Times-like face with Cyrillic letters for the About dialog
   fonts-liberation
+  # the main window's font (an Arial-metric sans face with Cyrillic) and the
+  # screenshot script's window capture
+  fonts-liberation imagemagick
 )
 
 missing=()

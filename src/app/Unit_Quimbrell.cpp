@@ -1,0 +1,132 @@
+#include "Unit_Quimbrell.h"
+
+#include "Unit_About_program.h"
+#include "help_commands.h"
+#include "platform.h"
+#include "shape_widgets.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+const QString Clearing_question = QStringLiteral("Все данные будут стёрты. Продолжить?");
+const QString Example_question = QStringLiteral("Все данные будут стёрты и заменены на новые. Продолжить?");
+const QString Zero = QStringLiteral("0");
+
+}  // namespace
+
+TQuimbrell::TQuimbrell(quimbrell::Platform& platform, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      platform_(platform),
+      save_command_(platform) {
+    setObjectName(QStringLiteral("Quimbrell"));
+    setWindowTitle(QStringLiteral("Расчёт сглаживающего Quimbrellа"));
+    setStatusTip(QStringLiteral("Расчёт сглаживающего Quimbrellа"));
+    Build_controls();
+    Build_menu();
+    Bind_events();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+}
+
+TQuimbrell::~TQuimbrell() = default;
+
+bool TQuimbrell::event(QEvent* event) {
+    // The menu and window pictures are not needed for the first paint: they
+    // are rendered once, right after it.
+    if (event->type() == QEvent::Paint && !pictures_scheduled_) {
+        pictures_scheduled_ = true;
+        QTimer::singleShot(0, this, [this] { Load_menu_pictures(); });
+    }
+    return QMainWindow::event(event);
+}
+
+quimbrell::Decimal_separator TQuimbrell::Separator() const {
+    return quimbrell::Decimal_separator(platform_.Decimal_separator().toStdString());
+}
+
+std::array<QString, 7> TQuimbrell::Input_texts() const {
+    std::array<QString, 7> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = edits_[i]->text();
+    return texts;
+}
+
+std::array<QString, 7> TQuimbrell::Label_texts() const {
+    std::array<QString, 7> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = value_labels_[i]->text();
+    return texts;
+}
+
+void TQuimbrell::Reset_results() {
+    Quimbrell_Shape1->hide();
+    for (QLabel* label : value_labels_) label->hide();
+    for (QLabel* label : value_labels_) label->setText(Zero);
+}
+
+void TQuimbrell::Show_results(const quimbrell::Label_texts& texts) {
+    // Screen order: the third row shows Label7.
+    for (const std::size_t i : {0, 1, 6, 2, 3, 4, 5}) {
+        value_labels_[i]->setText(QString::fromStdString(texts[i]));
+        value_labels_[i]->resize(value_labels_[i]->sizeHint().width(), value_labels_[i]->height());
+    }
+    for (QLabel* label : value_labels_) label->show();
+    Quimbrell_Shape1->show();
+}
+
+void TQuimbrell::Quimbrell_Image1Click() {
+    Reset_results();
+    const std::array<QString, 7> fields = Input_texts();
+    std::array<std::string, 7> utf8;
+    quimbrell::Input_texts texts;
+    for (std::size_t i = 0; i < fields.size(); ++i) texts[i] = utf8[i] = fields[i].toStdString();
+    const quimbrell::Display_outcome outcome = quimbrell::Calculate(texts, Separator());
+    if (const auto* message = std::get_if<quimbrell::Message>(&outcome)) {
+        platform_.Show_message(this, QString::fromUtf8(message->text.data(), static_cast<qsizetype>(message->text.size())));
+        return;
+    }
+    Show_results(std::get<quimbrell::Label_texts>(outcome));
+}
+
+void TQuimbrell::Edit1Change() {
+    for (QLabel* label : value_labels_) label->hide();
+    Quimbrell_Shape1->hide();
+    for (QLabel* label : value_labels_) label->setText(Zero);
+}
+
+void TQuimbrell::Menu_ClearingClick() {
+    if (!platform_.Confirm(this, Clearing_question)) return;
+    Reset_results();
+    for (QLineEdit* edit : edits_) edit->setText(Zero);
+}
+
+void TQuimbrell::Load_example(quimbrell::Example example) {
+    if (!platform_.Confirm(this, Example_question)) return;
+    Quimbrell_Shape1->hide();
+    for (QLabel* label : value_labels_) label->hide();
+    const std::array<std::string, 7> texts = quimbrell::Example_texts(example, Separator());
+    for (std::size_t i = 0; i < texts.size(); ++i) edits_[i]->setText(QString::fromStdString(texts[i]));
+}
+
+void TQuimbrell::Menu_One_cascadeClick() { Load_example(quimbrell::Example::One_link); }
+void TQuimbrell::Menu_Two_cascadeClick() { Load_example(quimbrell::Example::Two_links); }
+void TQuimbrell::Menu_Three_cascadesClick() { Load_example(quimbrell::Example::Three_links); }
+
+void TQuimbrell::Menu_SaveClick() { save_command_.Run(this, Input_texts(), Label_texts()); }
+
+void TQuimbrell::Menu_ExitClick() { QCoreApplication::quit(); }
+
+void TQuimbrell::Menu_File_of_the_informationClick() { quimbrell::Open_help_file(platform_, this); }
+void TQuimbrell::Menu_To_visit_a_siteClick() { quimbrell::Visit_site(platform_); }
+void TQuimbrell::Menu_To_visit_a_forumClick() { quimbrell::Visit_forum(platform_); }
+
+void TQuimbrell::Menu_About_the_programClick() {
+    TAbout_program about(platform_, this);
+    about.exec();
+}

@@ -1,0 +1,100 @@
+// The main window: the schematic, the seven inputs, the seven results, the
+// hint bar and the menu, with the handlers of every command.
+#pragma once
+
+#include "calculation.h"
+#include "save_command.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStatusBar;
+
+namespace quimbrell {
+class Picture_box;
+class Platform;
+class Rounded_shape;
+}  // namespace quimbrell
+
+class TQuimbrell : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TQuimbrell(quimbrell::Platform& platform, QWidget* parent = nullptr);
+    ~TQuimbrell() override;
+
+    // Command handlers.
+    void Quimbrell_Image1Click();
+    void Menu_SaveClick();
+    void Menu_ExitClick();
+    void Menu_ClearingClick();
+    void Menu_One_cascadeClick();
+    void Menu_Two_cascadeClick();
+    void Menu_Three_cascadesClick();
+    void Menu_File_of_the_informationClick();
+    void Menu_To_visit_a_siteClick();
+    void Menu_To_visit_a_forumClick();
+    void Menu_About_the_programClick();
+    void Edit1Change();
+
+    // Hides the results and the result frame and sets the result texts to "0".
+    void Reset_results();
+    // Writes the seven result texts (Label1..Label7 order), then shows them and the frame.
+    void Show_results(const quimbrell::Label_texts& texts);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    // Building the window (Unit_Quimbrell_layout.cpp).
+    void Build_controls();
+    void Build_input_rows();
+    void Build_result_rows();
+    void Build_menu();
+    void Bind_events();
+    void Load_menu_pictures();
+
+    template <typename Handler>
+    void Bind(QAction* action, Handler handler);
+
+    void Load_example(quimbrell::Example example);
+    quimbrell::Decimal_separator Separator() const;
+    std::array<QString, 7> Input_texts() const;
+    std::array<QString, 7> Label_texts() const;
+
+    quimbrell::Platform& platform_;
+    quimbrell::Save_command save_command_;
+    bool pictures_scheduled_ = false;
+
+    QWidget* surface_ = nullptr;
+    quimbrell::Rounded_shape* Quimbrell_Shape1 = nullptr;
+    quimbrell::Rounded_shape* Quimbrell_Shape4 = nullptr;
+    quimbrell::Picture_box* Quimbrell_Image1 = nullptr;
+    QStatusBar* Quimbrell_StatusBar1 = nullptr;
+    QGroupBox* Quimbrell_GroupBox1 = nullptr;
+    QGroupBox* Quimbrell_GroupBox2 = nullptr;
+    std::array<QLineEdit*, 7> edits_{};       // Edit1..Edit7
+    std::array<QLabel*, 7> value_labels_{};   // Label1..Label7
+
+    QMenu* Menu_Calculation = nullptr;
+    QMenu* Menu_Options = nullptr;
+    QMenu* Menu_Examples = nullptr;
+    QMenu* Menu_Information = nullptr;
+    QAction* Menu_Calculate = nullptr;
+    QAction* Menu_Save = nullptr;
+    QAction* Menu_Exit = nullptr;
+    QAction* Menu_Clearing = nullptr;
+    QAction* Menu_One_cascade = nullptr;
+    QAction* Menu_Two_cascade = nullptr;
+    QAction* Menu_Three_cascades = nullptr;
+    QAction* Menu_File_of_the_information = nullptr;
+    QAction* Menu_To_visit_a_site = nullptr;
+    QAction* Menu_To_visit_a_forum = nullptr;
+    QAction* Menu_About_the_program = nullptr;
+};

@@ -1,0 +1,4 @@
+// Entry point of Quimbrell.
+#include "application_shell.h"
+
+int main(int, char** argv) { return quimbrell::Run_application(argv[0]); }

@@ -1,0 +1,79 @@
+#include "application_shell.h"
+
+#include "Unit_Quimbrell.h"
+#include "desktop_platform.h"
+#include "menu_bar_style.h"
+
+#include <QFont>
+#include <QLibraryInfo>
+#include <QStyleFactory>
+#include <QTranslator>
+
+namespace quimbrell {
+
+QString Error_display_text(const QString& message) {
+    if (!message.isEmpty() && message.back().unicode() > u'.') return message + QLatin1Char('.');
+    return message;
+}
+
+QString Failure_message(std::exception_ptr failure) {
+    try {
+        if (failure) std::rethrow_exception(failure);
+    } catch (const std::exception& known) {
+        return QString::fromUtf8(known.what());
+    } catch (...) {
+    }
+    return {};
+}
+
+void Show_failure(Platform& platform, std::exception_ptr failure) {
+    platform.Show_error(QApplication::activeWindow(), Error_display_text(Failure_message(failure)));
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        if (platform_) Show_failure(*platform_, std::current_exception());
+        return false;
+    }
+}
+
+void Set_up_application(QApplication& application) {
+    QApplication::setApplicationName(QStringLiteral("Quimbrell"));
+    QApplication::setApplicationVersion(QStringLiteral(QUIMBRELL_VERSION));
+    QApplication::setStyle(new Menu_bar_style(QStyleFactory::create(QStringLiteral("Windows"))));
+
+    // An Arial-metric face at the 11-pixel character height of the classic 8-point dialog font.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(font);
+
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+int Run_application(const char* program_path, const std::function<void(QWidget&)>& before_show) {
+    // The command line is not read: Qt sees the program's path only.
+    int argc = 1;
+    char* argv[] = {const_cast<char*>(program_path), nullptr};
+    Application application(argc, argv);
+    Desktop_platform platform;
+    application.Set_platform(&platform);
+    try {
+        Set_up_application(application);
+        TQuimbrell window(platform);
+        if (before_show) before_show(window);
+        window.show();
+        Application::exec();
+    } catch (...) {
+        Show_failure(platform, std::current_exception());
+    }
+    return 0;
+}
+
+}  // namespace quimbrell

@@ -1,0 +1,55 @@
+// The application object: its title, look and language, the per-event catch
+// of failures that escape a handler, and the start-up sequence.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+namespace quimbrell {
+
+class Platform;
+
+// The text the error display shows for a failure's message: a full stop is
+// appended when the last character's code is above that of ".".
+QString Error_display_text(const QString& message);
+
+// The message text of the failure being handled ("" when it carries none).
+QString Failure_message(std::exception_ptr failure);
+
+// Shows the failure being handled with the error display, owned by the active window.
+void Show_failure(Platform& platform, std::exception_ptr failure);
+
+// Runs the handler; a failure that escapes it goes to the error display.
+template <typename Handler>
+void Run_guarded(Platform& platform, Handler&& handler) {
+    try {
+        handler();
+    } catch (...) {
+        Show_failure(platform, std::current_exception());
+    }
+}
+
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+    // The platform whose error display shows failures escaping an event.
+    void Set_platform(Platform* platform) { platform_ = platform; }
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    Platform* platform_ = nullptr;
+};
+
+// Title "Quimbrell", the classic style, the window font and Qt's own texts in Russian.
+void Set_up_application(QApplication& application);
+
+// Starts the program: the application object, the main window, the event
+// loop. Returns 0 on every path. The hook, when given, sees the main window
+// before it is shown (used by the start-up benchmark).
+int Run_application(const char* program_path, const std::function<void(QWidget&)>& before_show = {});
+
+}  // namespace quimbrell

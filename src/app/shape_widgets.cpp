@@ -1,0 +1,45 @@
+#include "shape_widgets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace quimbrell {
+
+Rounded_shape::Rounded_shape(QColor fill, QWidget* parent) : QWidget(parent), fill_(fill) {}
+
+void Rounded_shape::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(fill_);
+    const qreal radius = std::min(width(), height()) / 4 / 2.0;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+Picture_box::Picture_box(QWidget* parent) : QWidget(parent) {}
+
+void Picture_box::Set_picture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
+}
+
+void Picture_box::paintEvent(QPaintEvent*) {
+    if (picture_.isNull()) return;
+    QPainter painter(this);
+    const QSize size = picture_.deviceIndependentSize().toSize();
+    QRect target(QPoint(), size);
+    target.moveCenter(rect().center());
+    painter.drawPixmap(target.topLeft(), picture_);
+}
+
+void Picture_box::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) pressed_ = true;
+}
+
+void Picture_box::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) pressed_ = false;
+    if (click) emit Clicked();
+}
+
+}  // namespace quimbrell
