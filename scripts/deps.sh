@@ -23,6 +23,8 @@ packages=(
   # the main window's font (an Arial-metric sans face with Cyrillic) and the
   # screenshot script's window capture
   fonts-liberation imagemagick
+  # the batch benchmark's timing (GNU time)
+  time
 )
 
 missing=()
