@@ -71,6 +71,7 @@ std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* 
                                    "a sign, \"e\", \"E\" or a blank"};
             options.decimal_separator = std::string(*value);
         } else if (name == "--report") {
+            if (value->empty()) return Usage_error{"--report needs a file name"};
             options.report_path = std::string(*value);
         } else if (name == "--force") {
             options.force = true;

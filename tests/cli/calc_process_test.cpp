@@ -72,6 +72,7 @@ struct Single_case {
     std::vector<std::string> env;
     std::string out;
 };
+void PrintTo(const Single_case& c, std::ostream* os) { *os << c.name; }
 
 class Single_run : public testing::TestWithParam<Single_case> {};
 
@@ -116,6 +117,7 @@ struct Message_case {
     std::vector<std::string> texts;
     std::string message;
 };
+void PrintTo(const Message_case& c, std::ostream* os) { *os << c.name; }
 
 class Message_run : public testing::TestWithParam<Message_case> {};
 
@@ -165,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                     With_options({"--batch"}, One_link_dot),
                     With_options({"--force"}, One_link_dot),
                     std::vector<std::string>{"--batch", "--report", "x"},
-                    With_options({"--batch=1"}, One_link_dot)));
+                    With_options({"--batch=1"}, One_link_dot),
+                    With_options({"--report", ""}, One_link_dot)));
 
 TEST(Information, HelpAndVersion) {
     const auto help = Calc({"--help"});
@@ -245,6 +248,7 @@ struct Failure_case {
     std::string target;  // "@" stands for the test's folder
     bool force;
 };
+void PrintTo(const Failure_case& c, std::ostream* os) { *os << c.name; }
 
 class Report_failure : public testing::TestWithParam<Failure_case> {};
 

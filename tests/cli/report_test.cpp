@@ -71,6 +71,7 @@ struct Report_case {
     Report_values inputs;
     Report_values labels;
 };
+void PrintTo(const Report_case& c, std::ostream* os) { *os << c.name; }
 
 const Report_case Report_cases[] = {
     {"all_zero", All_zero, All_zero},
@@ -163,6 +164,7 @@ struct Encoding_case {
     std::string_view utf8;
     std::string_view expected;
 };
+void PrintTo(const Encoding_case& c, std::ostream* os) { *os << c.name; }
 
 // Each character the code page lacks, and each ill-formed piece of UTF-8,
 // becomes one "?"; the "ж" (0xE6) after it always survives.
