@@ -19,3 +19,17 @@ CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=De
   -DQUIMBRELL_SANITIZE=ON -DQUIMBRELL_FUZZ=ON -DQUIMBRELL_BUILD_GUI=OFF -DQUIMBRELL_BUILD_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# Bounded fuzzing of the engine (about two minutes): new inputs go to a
+# scratch folder, the seed corpora in fuzz/corpus stay as they are; a crash,
+# a sanitizer report or a broken promise stops the script.
+mkdir -p build-sanitize/fuzz-artifacts
+for target in fuzz_number_text fuzz_calculate; do
+  echo "== fuzzing $target for 60 s"
+  scratch=$(mktemp -d)
+  build-sanitize/fuzz/$target -max_total_time=60 -max_len=4096 -timeout=10 \
+    -dict=fuzz/number_text.dict -print_final_stats=1 -artifact_prefix=build-sanitize/fuzz-artifacts/ \
+    "$scratch" "fuzz/corpus/$target" 2>&1 |
+    { grep -vE '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)|NEW_FUNC|^"|Recommended dictionary' || true; }
+  rm -rf "$scratch"
+done
