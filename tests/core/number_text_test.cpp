@@ -121,6 +121,13 @@ const std::vector<Parse_case>& Parse_cases() {
         // long mantissas
         {"1234567890123456789012345678901234567890", Expect::Near,
          1234567890123456789012345678901234567890.0L},
+        // the digits are accumulated one by one (times ten, plus the digit),
+        // rounding at every step: not the extended value nearest to the text
+        {"1234567890123456789012345678901234567890", Expect::Exact,
+         1234567890123456788999898750329779388416.0L},
+        {"340282356779733661637539395458142568448", Expect::Exact,
+         340282356779733661692879627679271223296.0L},
+        {"99999999999999999999999", Expect::Exact, 1e23L},
         {Repeat('0', 5000) + "1", Expect::Exact, 1},
         {"1" + Repeat('0', 4000) + "e-4000", Expect::Near, 1, 1e-14L},  // 4000 roundings
         {"1" + Repeat('0', 4940), Expect::Rejected},  // the accumulation leaves the range

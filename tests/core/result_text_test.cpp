@@ -194,6 +194,14 @@ TEST(Fixed_number_text, Writes_fixed_or_scientific_form) {
         {-2.5e9f, 9, 0, "-2,5E9"},
         {1234567.0f, 2, 0, "1,2E6"},
         {1.0f, 30, 2, "1,00"},       // precision lowered to 18
+        {1.5f, 9, 20, "1,500000000000000000"},  // decimals lowered to 18
+        // 18 significant digits first, a tie to the even digit ...
+        {1000001.0f / 262144, 18, 18, "3,814701080322265620"},  // 3.814701080322265625
+        {1000003.0f / 262144, 18, 18, "3,814708709716796880"},  // 3.814708709716796875
+        // ... then half up to the places written
+        {0.125f, 9, 2, "0,13"},
+        {0.375f, 9, 2, "0,38"},
+        {2.5f, 9, 0, "3"},
     };
     for (char separator : Both_separators) {
         for (const auto& c : cases) {
