@@ -63,10 +63,10 @@ row program "wall s" "user s" "sys s" "peak RSS KiB" ""
 for run in 1 2 3; do
   read -r t u s m < <(measure "$work/input.tsv" "$calc" --batch --decimal-separator .)
   row "quimbrell-calc --batch" "$t" "$u" "$s" "$m" ""
-  echo "$t" >> "$work/calc_times"
+  echo "$t" >> "$work/calc_times"; echo "$u $s" | awk '{print $1 + $2}' >> "$work/calc_cpu"
   read -r t u s m < <(measure "$work/input.tsv" "$floor")
   row "floor" "$t" "$u" "$s" "$m" ""
-  echo "$t" >> "$work/floor_times"
+  echo "$t" >> "$work/floor_times"; echo "$u $s" | awk '{print $1 + $2}' >> "$work/floor_cpu"
 done
 read -r t u s m < <(measure "$work/tenth.tsv" "$calc" --batch --decimal-separator .)
 row "quimbrell-calc --batch" "$t" "$u" "$s" "$m" "(a tenth of the lines)"
@@ -74,8 +74,13 @@ row "quimbrell-calc --batch" "$t" "$u" "$s" "$m" "(a tenth of the lines)"
 "$calc" --batch --decimal-separator . < "$work/input.tsv" | cut -f1 | sort | uniq -c | sed 's/^/answers: /'
 
 median() { sort -n "$1" | sed -n 2p; }
-calc_median=$(median "$work/calc_times")
-floor_median=$(median "$work/floor_times")
-awk -v c="$calc_median" -v f="$floor_median" 'BEGIN {
-  printf "median: quimbrell-calc %.2f s, floor %.2f s, ratio %.2f (goals: under 1.5 s, ratio at most 2)\n", c, f, (f > 0 ? c / f : 0)
-}'
+summary() {
+  awk -v what="$1" -v c="$(median "$2")" -v f="$(median "$3")" 'BEGIN {
+    printf "median %s: quimbrell-calc %.2f s, floor %.2f s, ratio %.2f\n", what, c, f, (f > 0 ? c / f : 0)
+  }'
+}
+summary "wall time" "$work/calc_times" "$work/floor_times"
+# On a busy machine the wall time includes waiting for a core; CPU time does not.
+summary "CPU time (user + sys)" "$work/calc_cpu" "$work/floor_cpu"
+echo "goals: under 1.5 s, ratio at most 2; the same peak RSS for a tenth of the lines"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
