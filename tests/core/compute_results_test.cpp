@@ -102,6 +102,18 @@ TEST(Compute_results, Ends_with_the_resonance_warning_or_the_calculation_fault) 
     }
 }
 
+TEST(Compute_results, At_q_equal_to_3_the_stored_values_decide_the_resonance_test) {
+    // q is exactly 3 here, so the test is made; L and C as stored in single
+    // precision decide whether the natural frequency lies above the half
+    // ripple term.
+    EXPECT_EQ(Message_of(Compute_results(Inputs(3, 1, 15, 1, 100, 1, 1))), Resonance_text);
+    EXPECT_EQ(Message_of(Compute_results(Inputs(30, 10, 150, 1, 50, 1, 1))), Resonance_text);
+    EXPECT_EQ(Message_of(Compute_results(Inputs(9, 1, 15, 1, 100, 6, 2))), Resonance_text);
+    const Result_set r = Results_of(Inputs(9, 1, 15, 1, 100, 2, 2));
+    EXPECT_EQ(r.Link_smoothing, 3.0f);
+    EXPECT_EQ(r.Resonant_frequency, 100.0f);
+}
+
 TEST(Compute_results, Repeats_the_same_outcome_because_no_state_carries_over) {
     for (const auto& c : Message_cases) {
         SCOPED_TRACE(c.what);
