@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Checks the installation and the Debian package made from a build tree:
+#
+#   bash scripts/check-install.sh [BUILD_DIR]     (default: build)
+#
+# 1. `cmake --install` into a temporary folder: the layout (application
+#    folder, launcher links, icons, manual pages), desktop-file-validate and
+#    appstreamcli validate on the installed files.
+# 2. The package (scripts/package.sh on the same build tree): its name, version
+#    and computed dependencies, lintian without errors or warnings, the same
+#    files as the installation.
+# 3. Unpacked with dpkg-deb -x: its quimbrell-calc computes the one-link example,
+#    and its quimbrell, started through the bin link from another folder under
+#    a virtual X server, opens the help file from the application folder when
+#    F1 is pressed (a stand-in xdg-open records what the desktop was asked to open).
+set -euo pipefail
+
+# --- the help probe, run under xvfb-run by part 3 ------------------------------
+if [[ "${1:-}" == "--help-probe" ]]; then
+  root=$2 start=$3 fake_bin=$4 log=$5
+  cd "$start"
+  PATH="$fake_bin:$PATH" QUIMBRELL_OPEN_LOG="$log" "$root/usr/bin/quimbrell" &
+  pid=$!
+  status=1
+  if window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) && [[ -n "$window" ]]; then
+    xdotool windowfocus --sync "$window"
+    xdotool key F1
+    for _ in $(seq 50); do
+      [[ -s "$log" ]] && { status=0; break; }
+      sleep 0.2
+    done
+  else
+    echo "the main window did not appear" >&2
+  fi
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  exit "$status"
+fi
+
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+build=${1:-build}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quimbrell-install.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+pass() { echo "ok: $*"; }
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1; shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+app=usr/lib/quimbrell
+icon_sizes=(16 22 24 32 48 64 128 256)
+
+# Checks that a tree (installed or unpacked) holds the expected layout.
+check_layout() {
+  local root=$1 name=$2
+  local program
+  for program in quimbrell quimbrell-calc; do
+    check "$name: $app/$program is an executable file" test -f "$root/$app/$program" -a -x "$root/$app/$program"
+    check "$name: usr/bin/$program links to ../lib/quimbrell/$program" \
+      test "$(readlink "$root/usr/bin/$program")" = "../lib/quimbrell/$program"
+    check "$name: usr/share/man/man1/$program.1.gz is a manual page" \
+      bash -c 'gzip -dc "$1" | grep -q "^\.TH"' _ "$root/usr/share/man/man1/$program.1.gz"
+  done
+  check "$name: the help file lies in the application folder" test -s "$root/$app/Help for Quimbrell.chm"
+  check "$name: scalable icon" test -s "$root/usr/share/icons/hicolor/scalable/apps/quimbrell.svg"
+  local size png
+  for size in "${icon_sizes[@]}"; do
+    png="$root/usr/share/icons/hicolor/${size}x${size}/apps/quimbrell.png"
+    check "$name: ${size}x${size} icon" bash -c 'file -b "$1" | grep -q "^PNG image data, $2 x $2,"' _ "$png" "$size"
+  done
+}
+
+echo "== installation"
+install_root="$work/install"
+cmake --build "$build" --target quimbrell_package_contents
+DESTDIR="$install_root" cmake --install "$build" --prefix /usr --component quimbrell >/dev/null
+check_layout "$install_root" installed
+desktop_file="$install_root/usr/share/applications/org.example.quimbrell.desktop"
+metainfo="$install_root/usr/share/metainfo/org.example.quimbrell.metainfo.xml"
+check "desktop-file-validate" desktop-file-validate "$desktop_file"
+check "desktop entry: Russian name and comment, categories, icon" bash -c '
+  grep -qx "Name\[ru\]=.*" "$1" && grep -qx "Comment\[ru\]=.*" "$1" &&
+  grep -qx "Categories=.*Electronics;.*" "$1" && grep -qx "Categories=.*Engineering;.*" "$1" &&
+  grep -qx "Icon=quimbrell" "$1"' _ "$desktop_file"
+check "appstreamcli validate" appstreamcli validate --no-net "$metainfo"
+check "appstreamcli validate-tree (metainfo, desktop entry and icon together)" \
+  appstreamcli validate-tree --no-net "$install_root/usr"
+
+echo "== package"
+deb=$(bash scripts/package.sh "$build" | tail -n 1)
+check "package file name" test "$(basename "$deb")" = "quimbrell_5.0.0.0_$(dpkg --print-architecture).deb"
+check "package name and version" test "$(dpkg-deb -f "$deb" Package Version | tr '\n' ' ')" = "Package: quimbrell Version: 5.0.0.0 "
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 fonts-liberation; do
+  check "depends on $library" bash -c '[[ ", $1," == *", $2 "* || ", $1," == *", $2,"* ]]' _ "$depends" "$library"
+done
+echo "size: $(stat -c %s "$deb") bytes"
+check "lintian: no errors or warnings" lintian --fail-on error,warning "$deb"
+
+unpacked="$work/unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+check_layout "$unpacked" unpacked
+check "the package holds exactly what cmake --install lays out" \
+  diff <(cd "$install_root" && find . | sort) <(cd "$unpacked" && find . | sort)
+
+echo "== the unpacked quimbrell-calc"
+expected=$(cat <<'TEXT'
+Диаметр провода обмотки дросселя: 1.381 мм
+Суммарный коэффициент сглаживания: 50.00
+Коэффициент сглаживания одного звена: 50.00
+Минимальная ёмкость конденсатора: 149.4 мкФ
+Минимальная индуктивность дросселя: 0.0338 мГн
+Резонансная частота фильтра: 2240 Гц
+Сопротивление нагрузки: 5.0943 Ом
+TEXT
+)
+if actual=$("$unpacked/usr/bin/quimbrell-calc" --decimal-separator . 5 0.1 27 5.3 8000 2 1 2>"$work/calc.err"); then
+  check "one-link example: the seven result lines" test "$actual" = "$expected"
+  check "one-link example: nothing on standard error" test ! -s "$work/calc.err"
+  [[ "$actual" == "$expected" ]] || diff <(echo "$expected") <(echo "$actual") >&2 || true
+else
+  fail "one-link example: quimbrell-calc exited with status $?: $(cat "$work/calc.err")"
+fi
+check "quimbrell-calc --version" test "$("$unpacked/usr/bin/quimbrell-calc" --version)" = "quimbrell-calc 5.0.0.0"
+
+echo "== the unpacked quimbrell finds its help through the launcher link"
+mkdir -p "$work/start" "$work/fake-bin"
+# A help file in the start folder must not be the one opened.
+echo decoy >"$work/start/Help for Quimbrell.chm"
+cat >"$work/fake-bin/xdg-open" <<'SCRIPT'
+#!/bin/sh
+printf '%s\n' "$@" >>"$QUIMBRELL_OPEN_LOG"
+SCRIPT
+chmod +x "$work/fake-bin/xdg-open"
+log="$work/open.log"
+if xvfb-run -a -s "-screen 0 1280x1024x24" \
+     bash "$PWD/scripts/check-install.sh" --help-probe "$unpacked" "$work/start" "$work/fake-bin" "$log"; then
+  opened=$(cat "$log")
+  wanted="file://${unpacked// /%20}/$app/Help%20for%20Quimbrell.chm"
+  check "F1 opens $app/Help for Quimbrell.chm (asked to open: $opened)" test "$opened" = "$wanted"
+else
+  fail "F1 opened nothing (the help file was not found beside the real executable)"
+fi
+
+echo
+if ((failures)); then
+  echo "check-install: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "check-install: all checks passed"
