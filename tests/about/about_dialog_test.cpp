@@ -102,9 +102,12 @@ private slots:
         // Centred on the desktop.
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // (within the width of the window frame, which is not known before showing)
         const QPoint offset = dialog.geometry().center() - dialog.screen()->availableGeometry().center();
-        QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("off centre by %1,%2")
-                                                               .arg(offset.x()).arg(offset.y())));
+        const int frame = dialog.frameGeometry().width() - dialog.width() + dialog.frameGeometry().height() -
+                          dialog.height();
+        QVERIFY2(offset.manhattanLength() <= frame + 2,
+                 qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
     }
 
     void controls_data() {
