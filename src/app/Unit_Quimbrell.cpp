@@ -94,6 +94,13 @@ void TQuimbrell::Quimbrell_Image1Click() {
     Show_results(std::get<quimbrell::Label_texts>(outcome));
 }
 
+void TQuimbrell::Field_text_changed(std::size_t field, const QString& text) {
+    // A character the field refused comes back as the very text it had: no change.
+    if (text == known_texts_[field]) return;
+    known_texts_[field] = text;
+    Edit1Change();
+}
+
 void TQuimbrell::Edit1Change() {
     for (QLabel* label : value_labels_) label->hide();
     Quimbrell_Shape1->hide();

@@ -63,6 +63,7 @@ private:
     template <typename Handler>
     void Bind(QAction* action, Handler handler);
 
+    void Field_text_changed(std::size_t field, const QString& text);
     void Load_example(quimbrell::Example example);
     quimbrell::Decimal_separator Separator() const;
     std::array<QString, 7> Input_texts() const;
@@ -81,6 +82,7 @@ private:
     QGroupBox* Quimbrell_GroupBox2 = nullptr;
     std::array<QLineEdit*, 7> edits_{};       // Edit1..Edit7
     std::array<QLabel*, 7> value_labels_{};   // Label1..Label7
+    std::array<QString, 7> known_texts_;      // the field texts Edit1Change last saw
 
     QMenu* Menu_Calculation = nullptr;
     QMenu* Menu_Options = nullptr;

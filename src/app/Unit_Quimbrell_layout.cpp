@@ -219,10 +219,12 @@ void TQuimbrell::Bind_events() {
          Menu_Three_cascades, Menu_File_of_the_information, Menu_To_visit_a_site, Menu_To_visit_a_forum,
          Menu_About_the_program},
         this);
-    for (QLineEdit* edit : edits_) {
-        edit->installEventFilter(shortcuts);
-        connect(edit, &QLineEdit::textChanged, this,
-                [this] { quimbrell::Run_guarded(platform_, [this] { Edit1Change(); }); });
+    for (std::size_t i = 0; i < edits_.size(); ++i) {
+        edits_[i]->installEventFilter(shortcuts);
+        known_texts_[i] = edits_[i]->text();
+        connect(edits_[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
+            quimbrell::Run_guarded(platform_, [&] { Field_text_changed(i, text); });
+        });
     }
 }
 

@@ -6,7 +6,7 @@
 
 namespace quimbrell {
 
-class Desktop_platform final : public Platform {
+class Desktop_platform : public Platform {
 public:
     void Show_message(QWidget* parent, const QString& text) override;
     bool Confirm(QWidget* parent, const QString& text) override;

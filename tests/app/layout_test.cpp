@@ -1,0 +1,304 @@
+// The main window's layout, menu, keyboard and hints.
+#include "layout_test.h"
+
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGroupBox>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalSpy>
+
+namespace {
+Window_fixture f;
+}
+
+void Layout_test::init() {
+    QCursor::setPos(0, 0);  // away from the window: it starts without a hint
+    f.Open();
+}
+
+void Layout_test::cleanup() {
+    QVERIFY2(f.modals->seen.isEmpty(), qPrintable(f.modals->seen.join(QLatin1Char(','))));
+    f.Close();
+}
+
+void Layout_test::window_frame() {
+    QCOMPARE(f.window->objectName(), QStringLiteral("Quimbrell"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Расчёт сглаживающего Quimbrellа"));
+    QCOMPARE(f.window->centralWidget()->size(), QSize(656, 274));
+    QStatusBar* bar = f.Status_bar();
+    QCOMPARE(bar->height(), 19);
+    QCOMPARE(bar->mapTo(f.window.get(), QPoint(0, 0)).y() - f.window->centralWidget()->y(), 274);
+    QCOMPARE(f.window->minimumSize(), f.window->maximumSize());
+    QVERIFY(!(f.window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(f.window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    const QRect screen = f.window->screen()->availableGeometry();
+    QVERIFY(qAbs(f.window->geometry().center().x() - screen.center().x()) <= 2);
+    QVERIFY(bar->currentMessage().isEmpty());
+}
+
+void Layout_test::control_geometry_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("frame") << "Quimbrell_Shape1" << QRect(8, 8, 641, 121) << false;
+    QTest::newRow("panel") << "Quimbrell_Shape4" << QRect(16, 16, 625, 105) << true;
+    QTest::newRow("schematic") << "Quimbrell_Image1" << QRect(16, 16, 625, 105) << true;
+    QTest::newRow("inputs") << "Quimbrell_GroupBox1" << QRect(7, 133, 290, 136) << true;
+    QTest::newRow("results") << "Quimbrell_GroupBox2" << QRect(304, 133, 345, 136) << true;
+    const int tops[] = {16, 32, 48, 64, 80, 96, 112};
+    for (int n = 1; n <= 7; ++n)
+        QTest::addRow("Edit%d", n) << QStringLiteral("Edit%1").arg(n) << QRect(216, tops[n - 1] - 1, 65, 17) << true;
+    const int value_tops[] = {16, 32, 64, 80, 96, 112, 48};  // Label1..Label7
+    for (int n = 1; n <= 7; ++n)
+        QTest::addRow("Label%d", n) << QStringLiteral("Label%1").arg(n) << QRect(256, value_tops[n - 1], 6, 13) << false;
+}
+
+void Layout_test::control_geometry() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, visible);
+    QWidget* control = f.Find(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry().topLeft(), geometry.topLeft());
+    if (name.startsWith(QLatin1String("Label")))
+        QCOMPARE(control->height(), geometry.height());  // sized to its text "0"
+    else
+        QCOMPARE(control->size(), geometry.size());
+    QCOMPARE(control->isVisible(), visible);
+}
+
+void Layout_test::captions_fit_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("room");  // the caption must end before this x
+    const char* inputs[][2] = {
+        {"Quimbrell_Label1", "Амплитуда пульсации на входе, В"},
+        {"Quimbrell_Label2", "Амплитуда пульсации на выходе, В"},
+        {"Quimbrell_Label3", "Постоянное входное напряжение, В"},
+        {"Quimbrell_Label4", "Ток нагрузки, А"},
+        {"Quimbrell_Label5", "Частота пульсации, Гц"},
+        {"Quimbrell_Label6", "Число фаз источника питания"},
+        {"Quimbrell_Label13", "Число LC-звеньев фильтра"},
+    };
+    const char* results[][2] = {
+        {"Quimbrell_Label7", "Диаметр провода обмотки дросселя, мм"},
+        {"Quimbrell_Label8", "Суммарный коэффициент сглаживания"},
+        {"Quimbrell_Label14", "Коэффициент сглаживания одного звена"},
+        {"Quimbrell_Label9", "Минимальная ёмкость конденсатора, мкФ"},
+        {"Quimbrell_Label10", "Минимальная индуктивность дросселя, мГн"},
+        {"Quimbrell_Label11", "Резонансная частота фильтра, Гц"},
+        {"Quimbrell_Label12", "Сопротивление нагрузки, Ом"},
+    };
+    for (int i = 0; i < 7; ++i) {
+        QTest::newRow(inputs[i][0]) << inputs[i][0] << QString::fromUtf8(inputs[i][1]) << 16 + 16 * i << 216;
+        QTest::newRow(results[i][0]) << results[i][0] << QString::fromUtf8(results[i][1]) << 16 + 16 * i << 256;
+    }
+}
+
+void Layout_test::captions_fit() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(int, top);
+    QFETCH(int, room);
+    auto* label = f.Find<QLabel>(name);
+    QVERIFY(label);
+    QCOMPARE(label->text(), caption);
+    QCOMPARE(label->pos(), QPoint(8, top));
+    QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(caption));  // not cut
+    QVERIFY2(label->geometry().right() < room - 2, qPrintable(QString::number(label->geometry().right())));
+    QVERIFY(label->fontMetrics().height() <= 13 + 1);
+    QVERIFY(label->toolTip().isEmpty());
+}
+
+void Layout_test::group_captions_and_tooltips() {
+    QCOMPARE(f.Find<QGroupBox>(QStringLiteral("Quimbrell_GroupBox1"))->title(), QStringLiteral("  Исходные данные  "));
+    QCOMPARE(f.Find<QGroupBox>(QStringLiteral("Quimbrell_GroupBox2"))->title(),
+             QStringLiteral("  Результаты расчёта  "));
+    // Only the edits and the value labels carry tooltips, each its own hint.
+    QStringList with_tooltip;
+    for (const QWidget* w : f.window->findChildren<QWidget*>()) {
+        if (w->toolTip().isEmpty()) continue;
+        with_tooltip << w->objectName();
+        QCOMPARE(w->toolTip(), w->statusTip());
+    }
+    with_tooltip.sort();
+    QCOMPARE(with_tooltip, QStringList({"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Label1",
+                                        "Label2", "Label3", "Label4", "Label5", "Label6", "Label7"}));
+    for (QMenu* menu : f.window->findChildren<QMenu*>()) QVERIFY(!menu->toolTipsVisible());
+}
+
+void Layout_test::menu_items_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("shortcut");
+    QTest::newRow("calculation") << "Menu_Calculation" << "Расч&ёт" << "Расчёт" << "";
+    QTest::newRow("calculate") << "Menu_Calculate" << "&Рассчитать!" << "Рассчитать!" << "F9";
+    QTest::newRow("save") << "Menu_Save" << "Со&хранить как..."
+                          << "Сохранить исходные данные и результаты расчёта в текстовый файл" << "Ctrl+S";
+    QTest::newRow("exit") << "Menu_Exit" << "В&ыход" << "Выход" << "Ctrl+Q";
+    QTest::newRow("options") << "Menu_Options" << "Оп&ции" << "Опции" << "";
+    QTest::newRow("clearing") << "Menu_Clearing" << "О&чистка данных" << "Очистка данных" << "Del";
+    QTest::newRow("examples") << "Menu_Examples" << "Пр&имеры" << "Примеры" << "";
+    QTest::newRow("one") << "Menu_One_cascade" << "О&днозвенный фильтр" << "Однозвенный фильтр" << "F4";
+    QTest::newRow("two") << "Menu_Two_cascade" << "Дв&ухзвенный фильтр" << "Двухзвенный фильтр" << "F5";
+    QTest::newRow("three") << "Menu_Three_cascades" << "Трёх&звенный фильтр" << "Трёхзвенный фильтр" << "F6";
+    QTest::newRow("information") << "Menu_Information" << "Спр&авка" << "Справка" << "";
+    QTest::newRow("help") << "Menu_File_of_the_information" << "Файл &справки" << "Открыть файл справки" << "F1";
+    QTest::newRow("site") << "Menu_To_visit_a_site" << "Пос&етить сайт" << "Посетить сайт автора" << "F2";
+    QTest::newRow("forum") << "Menu_To_visit_a_forum" << "Посетить &форум" << "Посетить форум (ответы на вопросы)"
+                           << "F3";
+    QTest::newRow("about") << "Menu_About_the_program" << "&О программе..." << "О программе" << "Ctrl+F1";
+}
+
+void Layout_test::menu_items() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    QFETCH(QString, shortcut);
+    QAction* action = f.Action(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(action->statusTip(), hint);
+    QCOMPARE(action->shortcut().toString(QKeySequence::NativeText), shortcut);
+    QTRY_VERIFY(!action->icon().isNull());  // pictures arrive right after the first paint
+}
+
+void Layout_test::menu_structure() {
+    const auto names = [](const QWidget* menu) {
+        QStringList found;
+        for (const QAction* a : menu->actions()) found << a->objectName();
+        return found;
+    };
+    QCOMPARE(names(f.window->menuBar()), QStringList({"Menu_Calculation", "Menu_Options", "Menu_Information"}));
+    QCOMPARE(names(f.Find<QMenu>("Menu_Calculation")),
+             QStringList({"Menu_Calculate", "Menu_N1", "Menu_Save", "Menu_N2", "Menu_Exit"}));
+    QCOMPARE(names(f.Find<QMenu>("Menu_Options")), QStringList({"Menu_Clearing", "Menu_Examples"}));
+    QCOMPARE(names(f.Find<QMenu>("Menu_Examples")),
+             QStringList({"Menu_One_cascade", "Menu_Two_cascade", "Menu_Three_cascades"}));
+    QCOMPARE(names(f.Find<QMenu>("Menu_Information")),
+             QStringList({"Menu_File_of_the_information", "Menu_N3", "Menu_To_visit_a_site", "Menu_To_visit_a_forum",
+                          "Menu_N4", "Menu_About_the_program"}));
+    QTRY_VERIFY(!f.window->windowIcon().isNull());
+}
+
+void Layout_test::tab_order_and_selection() {
+    QCOMPARE(QApplication::focusWidget(), f.Edit(1));
+    for (int n = 1; n <= 7; ++n) f.Edit(n)->setText(QStringLiteral("1%1").arg(n));
+    for (int n = 2; n <= 8; ++n) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QLineEdit* expected = f.Edit(n == 8 ? 1 : n);
+        QCOMPARE(QApplication::focusWidget(), expected);
+        QCOMPARE(expected->selectedText(), expected->text());  // entered from the keyboard: all selected
+    }
+    QLineEdit* third = f.Edit(3);
+    QTest::mouseClick(third, Qt::LeftButton, {}, QPoint(30, 8));
+    QCOMPARE(QApplication::focusWidget(), third);
+    QVERIFY(!third->hasSelectedText());  // a click only places the caret
+}
+
+void Layout_test::shortcuts_from_an_edit_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("effect");  // first log entry, or the modal window seen
+    QTest::newRow("F9") << int(Qt::Key_F9) << 0 << "Menu_Calculate" << "message: ";
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << "Menu_Save" << "save dialog";
+    QTest::newRow("Del") << int(Qt::Key_Delete) << 0 << "Menu_Clearing" << "confirm: Все данные будут стёрты.";
+    QTest::newRow("F4") << int(Qt::Key_F4) << 0 << "Menu_One_cascade" << "confirm: Все данные будут стёрты и";
+    QTest::newRow("F5") << int(Qt::Key_F5) << 0 << "Menu_Two_cascade" << "confirm: Все данные будут стёрты и";
+    QTest::newRow("F6") << int(Qt::Key_F6) << 0 << "Menu_Three_cascades" << "confirm: Все данные будут стёрты и";
+    QTest::newRow("F1") << int(Qt::Key_F1) << 0 << "Menu_File_of_the_information" << "";
+    QTest::newRow("F2") << int(Qt::Key_F2) << 0 << "Menu_To_visit_a_site" << "url: ";
+    QTest::newRow("F3") << int(Qt::Key_F3) << 0 << "Menu_To_visit_a_forum" << "url: ";
+    QTest::newRow("Ctrl+F1") << int(Qt::Key_F1) << int(Qt::ControlModifier) << "Menu_About_the_program"
+                             << "modal: About_program";
+}
+
+void Layout_test::shortcuts_from_an_edit() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, item);
+    QFETCH(QString, effect);
+    QLineEdit* edit = f.Edit(3);
+    edit->setText(QStringLiteral("27"));
+    edit->setFocus();
+    edit->setCursorPosition(0);
+    QSignalSpy triggered(f.Action(item), &QAction::triggered);
+    QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(triggered.count(), 1);
+    QCOMPARE(edit->text(), QStringLiteral("27"));  // the field saw no key
+    if (effect.startsWith(QLatin1String("modal: "))) {
+        QTRY_COMPARE(f.modals->seen, QStringList(effect.mid(7)));
+        f.modals->seen.clear();
+    } else if (!effect.isEmpty()) {
+        QVERIFY(!f.platform->log.isEmpty());
+        QVERIFY2(f.platform->log.front().startsWith(effect), qPrintable(f.platform->log.front()));
+    }
+}
+
+void Layout_test::backspace_still_edits() {
+    QLineEdit* edit = f.Edit(3);
+    edit->setText(QStringLiteral("27"));
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QStringLiteral("2"));
+    QVERIFY(f.platform->log.isEmpty());
+}
+
+void Layout_test::exit_ends_the_loop() {
+    QSignalSpy triggered(f.Action(QStringLiteral("Menu_Exit")), &QAction::triggered);
+    QTimer::singleShot(0, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier); });
+    QTimer give_up;  // ends with this test, so it cannot end a later loop
+    give_up.setSingleShot(true);
+    QObject::connect(&give_up, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    give_up.start(5000);
+    QCOMPARE(QApplication::exec(), 0);  // Ctrl+Q ends the application's loop
+    QCOMPARE(triggered.count(), 1);
+    QVERIFY(f.platform->log.isEmpty());  // no question asked, nothing written
+}
+
+void Layout_test::hints_data() {
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("hint");
+    const QString window = QStringLiteral("Расчёт сглаживающего Quimbrellа");
+    QTest::newRow("caption label") << "Quimbrell_Label3" << QPoint(5, 6) << "Постоянная составляющая входного напряжения, В";
+    QTest::newRow("edit") << "Edit6" << QPoint(20, 8) << "Число фаз источника питания фильтра";
+    QTest::newRow("schematic") << "Quimbrell_Image1" << QPoint(3, 3) << "Схема индуктивно-ёмкостного фильтра";
+    QTest::newRow("group box") << "Quimbrell_GroupBox1" << QPoint(150, 130) << "Исходные данные";
+    QTest::newRow("hidden value") << "Quimbrell_GroupBox2" << QPoint(259, 22) << "Результаты расчёта";
+    QTest::newRow("status bar") << "Quimbrell_StatusBar1" << QPoint(300, 9) << window;
+    QTest::newRow("bare window") << "Quimbrell_Surface" << QPoint(300, 271) << window;
+}
+
+void Layout_test::hints() {
+    QFETCH(QString, over);
+    QFETCH(QPoint, at);
+    QFETCH(QString, hint);
+    QWidget* target = f.Find(over);
+    QVERIFY(target);
+    QTest::mouseMove(target, at);
+    QTRY_COMPARE(f.Status_bar()->currentMessage(), hint);
+}
+
+void Layout_test::menu_item_hints() {
+    auto* menu = f.Find<QMenu>(QStringLiteral("Menu_Calculation"));
+    f.window->menuBar()->setActiveAction(menu->menuAction());
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTRY_COMPARE(menu->activeAction(), f.Action(QStringLiteral("Menu_Calculate")));
+    QTRY_COMPARE(f.Status_bar()->currentMessage(), QStringLiteral("Рассчитать!"));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTRY_COMPARE(f.Status_bar()->currentMessage(),
+                 QStringLiteral("Сохранить исходные данные и результаты расчёта в текстовый файл"));
+    menu->close();
+    f.window->menuBar()->setActiveAction(nullptr);
+}

@@ -1,0 +1,77 @@
+// A fresh main window for every test, shown and active, with a recording
+// platform and a watch for unexpected modal windows.
+#pragma once
+
+#include "Unit_Quimbrell.h"
+#include "modal_watch.h"
+#include "recording_platform.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTest>
+
+#include <memory>
+
+struct Window_fixture {
+    std::unique_ptr<Recording_platform> platform;
+    std::unique_ptr<TQuimbrell> window;
+    std::unique_ptr<Modal_watch> modals;
+
+    void Open() {
+        platform = std::make_unique<Recording_platform>();
+        modals = std::make_unique<Modal_watch>();
+        window = std::make_unique<TQuimbrell>(*platform);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void Close() {
+        window.reset();
+        modals.reset();
+        platform.reset();
+    }
+
+    template <typename T = QWidget>
+    T* Find(const QString& name) const {
+        T* found = window->findChild<T*>(name);
+        if (!found) qWarning("no child named %s", qPrintable(name));
+        return found;
+    }
+    QLineEdit* Edit(int n) const { return Find<QLineEdit>(QStringLiteral("Edit%1").arg(n)); }
+    QLabel* Value(int n) const { return Find<QLabel>(QStringLiteral("Label%1").arg(n)); }
+    QAction* Action(const QString& name) const { return Find<QAction>(name); }
+    QStatusBar* Status_bar() const { return Find<QStatusBar>(QStringLiteral("Quimbrell_StatusBar1")); }
+
+    QStringList Edit_texts() const {
+        QStringList texts;
+        for (int n = 1; n <= 7; ++n) texts << Edit(n)->text();
+        return texts;
+    }
+    QStringList Value_texts() const {
+        QStringList texts;
+        for (int n = 1; n <= 7; ++n) texts << Value(n)->text();
+        return texts;
+    }
+    // True when all seven values and the frame are shown, false when all are hidden.
+    std::optional<bool> Results_visible() const {
+        const bool frame = Find(QStringLiteral("Quimbrell_Shape1"))->isVisible();
+        for (int n = 1; n <= 7; ++n)
+            if (Value(n)->isVisible() != frame) return std::nullopt;
+        return frame;
+    }
+    void Load(const QString& preset) {
+        platform->answers.push_back(true);
+        Action(preset)->trigger();
+    }
+};
+
+// The decimal separator the test run expects from its locale.
+inline QString Expected_separator() {
+    const QString given = qEnvironmentVariable("QUIMBRELL_EXPECTED_SEPARATOR");
+    return given.isEmpty() ? QStringLiteral(".") : given;
+}
+
+// The text with "," replaced by the expected separator.
+inline QString With_separator(QString text) { return text.replace(QLatin1Char(','), Expected_separator()); }
