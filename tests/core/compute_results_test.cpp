@@ -127,10 +127,18 @@ TEST(Compute_results, Repeats_the_same_outcome_because_no_state_carries_over) {
 }
 
 TEST(Compute_results, Leaves_no_floating_point_fault_flag_behind) {
+    // After a fault the state is clean for the next run; a successful run
+    // raises none of these at all (it would be an unnoticed fault).
     for (const auto& c : Message_cases) {
         SCOPED_TRACE(c.what);
         std::feclearexcept(FE_ALL_EXCEPT);
         (void)Compute_results(c.inputs);
+        EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID), 0);
+    }
+    for (const Input_set& inputs : {One_link, Inputs(10, 1, 15, 1, 100, 1, 1),
+                                    Inputs(1000, 1e-34f, 2000, 1, 100, 2, 1)}) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        (void)Results_of(inputs);
         EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID), 0);
     }
 }
