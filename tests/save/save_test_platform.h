@@ -49,9 +49,11 @@ public:
             ADD_FAILURE() << "unexpected save dialog";
             return std::nullopt;
         }
-        auto answer = dialog_answers.front();
+        const bool cancelled = !dialog_answers.front().has_value();
+        const QString path = dialog_answers.front().value_or(QString());
         dialog_answers.pop_front();
-        return answer;
+        if (cancelled) return std::nullopt;
+        return path;
     }
 
     void Open_document(const QString&) override {}
