@@ -44,6 +44,13 @@ private slots:
         QFETCH(QByteArray, page);
         QVERIFY(bytes_.contains(page));
     }
+
+    void index_keeps_its_russian_keywords() {
+        // The keywords come from the sitemap index; a binary keyword index would
+        // hold them without their Cyrillic letters.
+        QVERIFY(bytes_.contains("/index.hhk"));
+        QVERIFY(!bytes_.contains("/$WWKeywordLinks/BTree"));
+    }
 };
 
 QTEST_GUILESS_MAIN(Help_file_test)
