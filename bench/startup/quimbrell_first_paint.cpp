@@ -1,0 +1,8 @@
+// The program's own start-up, exactly as the quimbrell executable runs it,
+// ended at the main window's first paint.
+#include "application_shell.h"
+#include "first_paint.h"
+
+int main(int, char** argv) {
+    return quimbrell::Run_application(argv[0], [](QWidget& window) { new First_paint_probe(window); });
+}
