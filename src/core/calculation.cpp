@@ -2,6 +2,7 @@
 
 #include "messages.h"
 
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -61,6 +62,13 @@ long double Divide_by_power_of_ten(long double value, long long k) {
 
 bool Is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// A text whose value leaves the extended range is rejected; the overflow it
+// raised on the way must not stay behind for later arithmetic.
+std::optional<long double> Beyond_extended_range() {
+    std::feclearexcept(FE_OVERFLOW);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<long double> Parse_number_text(std::string_view text, Decimal_separator separator) {
@@ -94,14 +102,14 @@ std::optional<long double> Parse_number_text(std::string_view text, Decimal_sepa
 
     while (i < end && text[i] == ' ') ++i;
     if (i != end) return std::nullopt;
-    if (!std::isfinite(mantissa)) return std::nullopt;
+    if (!std::isfinite(mantissa)) return Beyond_extended_range();
 
     long double value = 0;
     if (mantissa != 0) {
         const long long scale = exponent - fraction_digits;
         if (scale >= 0) {
             value = mantissa * Power_of_ten(scale);
-            if (!std::isfinite(value)) return std::nullopt;
+            if (!std::isfinite(value)) return Beyond_extended_range();
         } else {
             value = Divide_by_power_of_ten(mantissa, -scale);
         }
@@ -169,21 +177,25 @@ constexpr long double Two_pi = 6.283185307179586232;
 // Extended-precision arithmetic with the faults of the calculation made
 // explicit: a store to single precision that overflows, a division by zero
 // (nonzero or zero dividend) and an exponential beyond the double range.
-// After a fault every result is meaningless and the run ends with the fault.
+// Each is detected before the operation runs, so no floating-point flag is
+// raised; after the first fault every operation yields a harmless 1 and the
+// run ends with the fault.
 class Checked_arithmetic {
 public:
     float Store(long double value) {
-        if (!(std::fabs(value) < Single_overflow_threshold)) return Fault();
+        if (faulted_ || !(std::fabs(value) < Single_overflow_threshold)) return Fault();
         return static_cast<float>(value);
     }
     long double Divide(long double dividend, long double divisor) {
-        if (divisor == 0) return Fault();
+        if (faulted_ || divisor == 0) return Fault();
         return dividend / divisor;
     }
     // Square root, logarithm and exponential take a double argument and give an extended result.
-    static long double Sqrt(double argument) { return sqrtl(argument); }
-    static long double Log(double argument) { return logl(argument); }
+    long double Sqrt(double argument) { return faulted_ ? 1 : sqrtl(argument); }
+    long double Log(double argument) { return faulted_ ? 1 : logl(argument); }
     long double Exp(double argument) {
+        constexpr double Largest_argument = 709.782712893383973096;  // ln of the largest double
+        if (faulted_ || !(argument <= Largest_argument)) return Fault();
         const long double value = expl(argument);
         if (!(value <= DBL_MAX)) return Fault();
         return value;
@@ -193,7 +205,7 @@ public:
 private:
     float Fault() {
         faulted_ = true;
-        return 0;
+        return 1;
     }
     bool faulted_ = false;
 };

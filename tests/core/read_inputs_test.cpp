@@ -185,8 +185,12 @@ TEST(Read_inputs, Accepts_values_up_to_each_limit_as_single_precision) {
 TEST(Read_inputs, Leaves_no_floating_point_fault_flag_behind) {
     // A narrowing overflow or a huge text must not leave a sticky flag for
     // the next run.
-    for (const char* text : {"1e39", "1e500", "-1e39", "1e4933", "1e-4999", "1e-50"}) {
-        SCOPED_TRACE(text);
+    // Texts whose accumulation or scaling leaves the extended range.
+    const std::string too_many_digits(5000, '9');
+    const std::string scaled_beyond = "9" + std::string(40, '0') + "e4900";
+    for (const std::string text : {"1e39", "1e500", "-1e39", "1e4933", "1e-4999", "1e-50", "9e4932",
+                                   too_many_digits.c_str(), scaled_beyond.c_str()}) {
+        SCOPED_TRACE(text.substr(0, 20));
         std::feclearexcept(FE_ALL_EXCEPT);
         (void)Read(With_field(0, text), ',');
         EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID), 0);
