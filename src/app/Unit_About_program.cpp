@@ -17,8 +17,8 @@
 
 namespace {
 
-const QStringList& Description_lines_fixed() {
-    static const QStringList lines = {
+QString Description_text() {
+    const QStringList lines = {
         QStringLiteral(" О программе."),
         QStringLiteral(" Перед Вами русская версия программы «Quimbrell 5.0.0.0», позволяющая рассчитывать "),
         QStringLiteral("Г-образные сглаживающие фильтры на реактивных элементах, предназначенные для "),
@@ -27,18 +27,13 @@ const QStringList& Description_lines_fixed() {
         QString(),
         QStringLiteral(" Авторы программы — разработчики проекта "),
         QStringLiteral("Quimbrell."),
+        QStringLiteral(" Web site: ") + quimbrell::Site_address().toString(),
     };
-    return lines;
-}
-
-QString Description_text() {
-    QStringList lines = Description_lines_fixed();
-    lines << QStringLiteral(" Web site: ") + quimbrell::Site_address().toString();
     return lines.join(u'\n');
 }
 
 QString Requirements_text() {
-    static const QStringList lines = {
+    const QStringList lines = {
         QStringLiteral(" Системные требования."),
         QStringLiteral(" Рекомендуемые требования к оборудованию."),
         QStringLiteral(" Компьютер с процессором семейств Intel® Pentium® / Celeron® или совместимым с ними "),
