@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLayout>
 #include <QMenu>
@@ -301,4 +302,20 @@ void Layout_test::menu_item_hints() {
                  QStringLiteral("Сохранить исходные данные и результаты расчёта в текстовый файл"));
     menu->close();
     f.window->menuBar()->setActiveAction(nullptr);
+}
+
+void Layout_test::hints_of_other_windows() {
+    // Any window of the application, such as a dialog, sends its hints to the main status bar.
+    QDialog dialog(f.window.get());
+    dialog.setStatusTip(QStringLiteral("Окно диалога"));
+    dialog.setGeometry(50, 50, 200, 100);
+    auto* label = new QLabel(QStringLiteral("Метка"), &dialog);
+    label->setGeometry(10, 10, 80, 20);
+    label->setStatusTip(QStringLiteral("Подсказка метки"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseMove(label, QPoint(5, 5));
+    QTRY_COMPARE(f.Status_bar()->currentMessage(), QStringLiteral("Подсказка метки"));
+    QTest::mouseMove(&dialog, QPoint(150, 80));
+    QTRY_COMPARE(f.Status_bar()->currentMessage(), QStringLiteral("Окно диалога"));
 }

@@ -23,5 +23,6 @@ private slots:
     void hints_data();
     void hints();
     void menu_item_hints();
+    void hints_of_other_windows();
     void exit_ends_the_loop();
 };
