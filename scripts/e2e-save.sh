@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# End-to-end check of "Со&хранить как...": under a virtual X server, start
+# Quimbrell, load the one-link example (F4, answered Да), calculate (F9),
+# press Ctrl+S, type a new file name into the real save dialog (no extension:
+# the dialog must add ".txt"), and compare the file with the expected bytes.
+# Then save to the same path again and answer "Нет": the file must stay as
+# it is. Ends the program with Ctrl+Q and checks its exit status.
+#
+#   bash scripts/e2e-save.sh            # builds into build/ first
+#   QUIMBRELL_BUILD_DIR=build-x bash scripts/e2e-save.sh
+#
+# Exit status 0 when everything matches; on failure it says which step failed
+# and keeps its temporary folder (with a screenshot where ImageMagick is
+# installed) for inspection.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${QUIMBRELL_BUILD_DIR:-build}
+
+if [[ -z "${QUIMBRELL_E2E_INNER:-}" ]]; then
+    bash scripts/deps.sh
+    cmake -S . -B "$build" -G Ninja >/dev/null
+    cmake --build "$build" --target quimbrell
+    export QUIMBRELL_E2E_INNER=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+# --- inside the virtual X server ---------------------------------------------
+
+export LC_ALL=C.UTF-8 LANG=C.UTF-8   # "." as the decimal separator
+unset QT_QPA_PLATFORMTHEME            # Qt's own dialogs, not a desktop's
+export QT_QPA_PLATFORM=xcb
+
+work=$(mktemp -d /tmp/quimbrell-e2e-save.XXXXXX)
+program_pid=
+finish() {
+    local status=$?
+    if [[ -n "$program_pid" ]] && kill -0 "$program_pid" 2>/dev/null; then
+        kill "$program_pid" 2>/dev/null || true
+        wait "$program_pid" 2>/dev/null || true
+    fi
+    if ((status == 0)); then rm -rf "$work"; else echo "kept for inspection: $work" >&2; fi
+    exit "$status"
+}
+trap finish EXIT
+
+fail() {
+    echo "e2e-save: FAILED: $*" >&2
+    if command -v import >/dev/null; then import -window root "$work/screen.png" 2>/dev/null || true; fi
+    exit 1
+}
+
+# Waits (up to 15 s) for a visible window of the program whose title
+# matches the pattern; prints its id.
+wait_window() {
+    local pattern=$1 id
+    for _ in $(seq 150); do
+        id=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "$pattern" 2>/dev/null | tail -n 1 || true)
+        if [[ -n "$id" ]]; then
+            echo "$id"
+            return 0
+        fi
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended while waiting for \"$pattern\""
+        sleep 0.1
+    done
+    fail "no window \"$pattern\" appeared"
+}
+
+# Waits until no visible window of the program matches the pattern.
+wait_gone() {
+    local pattern=$1
+    for _ in $(seq 150); do
+        [[ -z "$(xdotool search --all --onlyvisible --pid "$program_pid" --name "$pattern" 2>/dev/null || true)" ]] && return 0
+        sleep 0.1
+    done
+    fail "window \"$pattern\" did not close"
+}
+
+# Gives the keyboard to a window and presses keys there.
+keys_to() {
+    local window=$1
+    shift
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+    sleep 0.2
+    xdotool key --clearmodifiers "$@"
+}
+
+# Types a file path into the save dialog's name field and accepts it.
+save_as() {
+    local path=$1 dialog
+    dialog=$(wait_window 'Сохранение исходных данных')
+    keys_to "$dialog" ctrl+a
+    xdotool type --delay 30 --clearmodifiers "$path"
+    sleep 0.3
+    xdotool key --clearmodifiers Return
+    wait_gone 'Сохранение исходных данных'
+}
+
+# The expected report, built here from its layout, independent of the program.
+expected_report() {
+    local stars dashes
+    stars=$(printf '%*s' 65 '' | tr ' ' '*')
+    dashes=$(printf '%*s' 65 '' | tr ' ' '-')
+    {
+        echo "$stars"
+        echo "*                       Quimbrell 5.0.0.0                       *"
+        echo "$stars"
+        echo "$dashes"
+        echo ""
+        echo "*************************Исходные данные*************************"
+        echo "Амплитуда пульсации на входе: 5 В"
+        echo "Амплитуда пульсации на выходе: 0.1 В"
+        echo "Постоянное входное напряжение: 27 В"
+        echo "Ток нагрузки: 5.3 А"
+        echo "Частота пульсации: 8000 Гц"
+        echo "Число фаз источника питания фильтра: 2"
+        echo "Число LC-звеньев фильтра: 1"
+        echo "$dashes"
+        echo ""
+        echo "************************Результаты расчёта***********************"
+        echo "Диаметр провода обмотки дросселя: 1.381 мм"
+        echo "Суммарный коэффициент сглаживания: 50.00"
+        echo "Коэффициент сглаживания одного звена: 50.00"
+        echo "Минимальная ёмкость конденсатора: 149.4 мкФ"
+        echo "Минимальная индуктивность дросселя: 0.0338 мГн"
+        echo "Резонансная частота фильтра: 2240 Гц"
+        echo "Сопротивление нагрузки: 5.0943 Ом"
+        echo "$dashes"
+    } | iconv -f UTF-8 -t CP1251 | sed 's/$/\r/'
+}
+
+expected_report >"$work/expected.txt"
+[[ $(stat -c %s "$work/expected.txt") == 1065 ]] || fail "the expected file is not 1065 bytes"
+mkdir "$work/out"
+
+"$build/src/app/quimbrell" &
+program_pid=$!
+main=$(wait_window 'Quimbrell')
+
+# One-link example, answered Да (the default button).
+keys_to "$main" F4
+question=$(wait_window 'Внимание')
+keys_to "$question" Return
+wait_gone 'Внимание'
+
+# Calculate, then save through the real dialog.
+keys_to "$main" F9
+sleep 0.5
+keys_to "$main" ctrl+s
+save_as "$work/out/Save Quimbrell"
+
+saved="$work/out/Save Quimbrell.txt"
+for _ in $(seq 50); do [[ -s "$saved" ]] && break; sleep 0.1; done
+[[ -f "$saved" ]] || fail "no file \"Save Quimbrell.txt\"; the folder holds: $(ls -A "$work/out")"
+cmp "$saved" "$work/expected.txt" || fail "the saved report differs from the expected bytes"
+[[ $(ls -A "$work/out") == "Save Quimbrell.txt" ]] || fail "other files beside the report: $(ls -A "$work/out")"
+saved_size=$(stat -c %s "$saved")
+
+# Saving again offers the same path; the overwrite answered Нет keeps the file.
+printf 'older\r\n' >"$saved"
+keys_to "$main" ctrl+s
+dialog=$(wait_window 'Сохранение исходных данных')
+keys_to "$dialog" Return
+wait_gone 'Сохранение исходных данных'
+question=$(wait_window 'Внимание')
+keys_to "$question" Escape
+wait_gone 'Внимание'
+sleep 0.3
+[[ "$(cat "$saved")" == $'older\r' ]] || fail "the file changed although the overwrite was answered Нет"
+
+# Quit; the exit status is 0.
+keys_to "$main" ctrl+q
+status=0
+for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$program_pid" || status=$?
+program_pid=
+((status == 0)) || fail "the program ended with status $status"
+
+echo "e2e-save: OK (report of $saved_size bytes through the real save dialog; overwrite answered Нет kept the file)"
