@@ -13,7 +13,8 @@
 # and keeps its temporary folder (with a screenshot where ImageMagick is
 # installed) for inspection.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+script=$(realpath "$0")
+cd "$(dirname "$script")/.."
 build=${QUIMBRELL_BUILD_DIR:-build}
 
 if [[ -z "${QUIMBRELL_E2E_INNER:-}" ]]; then
@@ -21,7 +22,7 @@ if [[ -z "${QUIMBRELL_E2E_INNER:-}" ]]; then
     cmake -S . -B "$build" -G Ninja >/dev/null
     cmake --build "$build" --target quimbrell
     export QUIMBRELL_E2E_INNER=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$script" "$@"
 fi
 
 # --- inside the virtual X server ---------------------------------------------
