@@ -1,12 +1,12 @@
 // A platform for the tests: records what is handed to the desktop and shown to
 // the user, answers the clock with a fixed text, and works on the real file
-// system below an application folder that the test chooses.
+// system through the desktop platform, below an application folder that the
+// test chooses.
 #pragma once
 
+#include "desktop_platform.h"
 #include "platform.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QList>
 
 class Recording_platform : public quimbrell::Platform {
@@ -29,10 +29,13 @@ public:
     QString Decimal_separator() override { return QStringLiteral(","); }
     QString Long_time_text() override { return time_text; }
     QString Application_folder() override { return application_folder; }
-    QString Current_directory() override { return QDir::currentPath(); }
-    void Set_current_directory(const QString& folder) override { QDir::setCurrent(folder); }
-    bool File_exists(const QString& path) override { return QFileInfo(path).isFile(); }
+    QString Current_directory() override { return desktop_.Current_directory(); }
+    void Set_current_directory(const QString& folder) override { desktop_.Set_current_directory(folder); }
+    bool File_exists(const QString& path) override { return desktop_.File_exists(path); }
     quimbrell::Write_outcome Write_file(const QString&, const std::string&) override {
         return quimbrell::Write_outcome::Create_failed;
     }
+
+private:
+    quimbrell::Desktop_platform desktop_;
 };
