@@ -91,6 +91,29 @@ void Commands_test::failing_input_hides_earlier_results() {
     QCOMPARE(f.Value_texts(), Zeros);
 }
 
+void Commands_test::display_fault_leaves_every_result_at_zero() {
+    const QStringList fields({"1000", "1e-34", "2000", "1", "100", "2", "1"});
+    // The inputs pass and the design succeeds; only rounding the smoothing overflows.
+    const auto separator = quimbrell::Decimal_separator::dot();
+    std::array<std::string, 7> utf8;
+    quimbrell::Input_texts texts;
+    for (int i = 0; i < 7; ++i) texts[i] = utf8[i] = fields[i].toStdString();
+    const auto inputs = quimbrell::Read_inputs(texts, separator);
+    QVERIFY(std::holds_alternative<quimbrell::Input_set>(inputs));
+    const auto results = quimbrell::Compute_results(std::get<quimbrell::Input_set>(inputs));
+    QVERIFY(std::holds_alternative<quimbrell::Result_set>(results));
+    QVERIFY(std::holds_alternative<quimbrell::Message>(
+        quimbrell::Result_texts(std::get<quimbrell::Result_set>(results), separator)));
+
+    Show_one_link_results();
+    for (int n = 1; n <= 7; ++n) f.Edit(n)->setText(fields[n - 1]);
+    Calculate();
+    QCOMPARE(f.platform->Messages(), QStringList({"При выполнении расчёта произошла ошибка."}));
+    // Not even the wire diameter, whose text comes before the failing one.
+    QCOMPARE(f.Value_texts(), Zeros);
+    QCOMPARE(f.Results_visible(), std::optional<bool>(false));
+}
+
 void Commands_test::picture_clicks_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QPoint>("at");

@@ -11,6 +11,7 @@ private slots:
     void calculate_after_preset();
     void calculate_at_start_names_the_first_field();
     void failing_input_hides_earlier_results();
+    void display_fault_leaves_every_result_at_zero();
     void picture_clicks_data();
     void picture_clicks();
     void edits_invalidate_results_data();
