@@ -90,14 +90,18 @@ bool Is_character_device(const char* path) {
 // node is never replaced by a regular file (root could do that in /dev).
 TEST(Report_file_device_test, DevicesAreWrittenInPlaceNeverReplaced) {
     if (!Is_character_device("/dev/full") || !Is_character_device("/dev/null")) GTEST_SKIP() << "no /dev/full";
-    const QStringList dev_before = Entries("/dev");
+    // Only the devices themselves, no temporary file beside them.
+    const auto beside = [] {
+        return QDir("/dev").entryList({"full*", "null*"}, QDir::AllEntries | QDir::System | QDir::Hidden);
+    };
+    const QStringList dev_before = beside();
 
     EXPECT_EQ(Write_report_file("/dev/full", report), Write_outcome::Write_failed);
     EXPECT_EQ(Write_report_file("/dev/null", report), Write_outcome::Written);
 
     EXPECT_TRUE(Is_character_device("/dev/full"));
     EXPECT_TRUE(Is_character_device("/dev/null"));
-    EXPECT_EQ(Entries("/dev"), dev_before);
+    EXPECT_EQ(beside(), dev_before);
 }
 
 // Limits the size of files this process may write; writes beyond it fail
