@@ -15,7 +15,7 @@
 #    F1 is pressed (a stand-in xdg-open records what the desktop was asked to open).
 set -euo pipefail
 
-# --- the help probe, run under xvfb-run by part 3 ------------------------------
+# --- the help probe, run under xvfb-run by step 3 ------------------------------
 if [[ "${1:-}" == "--help-probe" ]]; then
   root=$2 start=$3 fake_bin=$4 log=$5
   cd "$start"
