@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quimbrell and runs every test: the main build under a virtual X
-# server, then the engine tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a bounded fuzzing run.
+# server, the installation and the Debian package, the save command end to end
+# through the real file dialog, then the engine tests under AddressSanitizer
+# and UndefinedBehaviorSanitizer, then a bounded fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -13,6 +14,12 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== installation and Debian package"
+bash scripts/check-install.sh build
+
+echo "== save through the real dialog, end to end"
+QUIMBRELL_BUILD_DIR=build bash scripts/e2e-save.sh
 
 echo "== engine under sanitizers, fuzzing"
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
