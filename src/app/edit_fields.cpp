@@ -33,7 +33,9 @@ Menu_shortcut_filter::Menu_shortcut_filter(QList<QAction*> actions, QObject* par
 
 bool Menu_shortcut_filter::eventFilter(QObject*, QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride) return false;
-    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    // The keypad's Del is Del, as the menu sees it.
+    const QKeyCombination key = static_cast<QKeyEvent*>(event)->keyCombination();
+    const QKeySequence pressed(QKeyCombination(key.keyboardModifiers() & ~Qt::KeypadModifier, key.key()));
     for (const QAction* action : actions_) {
         if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == pressed) {
             event->ignore();  // not the field's: the shortcut goes to the menu

@@ -212,6 +212,8 @@ void Layout_test::shortcuts_from_an_edit_data() {
     QTest::newRow("F9") << int(Qt::Key_F9) << 0 << "Menu_Calculate" << "message: ";
     QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << "Menu_Save" << "save dialog";
     QTest::newRow("Del") << int(Qt::Key_Delete) << 0 << "Menu_Clearing" << "confirm: Все данные будут стёрты.";
+    QTest::newRow("keypad Del") << int(Qt::Key_Delete) << int(Qt::KeypadModifier) << "Menu_Clearing"
+                                << "confirm: Все данные будут стёрты.";
     QTest::newRow("F4") << int(Qt::Key_F4) << 0 << "Menu_One_cascade" << "confirm: Все данные будут стёрты и";
     QTest::newRow("F5") << int(Qt::Key_F5) << 0 << "Menu_Two_cascade" << "confirm: Все данные будут стёрты и";
     QTest::newRow("F6") << int(Qt::Key_F6) << 0 << "Menu_Three_cascades" << "confirm: Все данные будут стёрты и";
