@@ -40,3 +40,7 @@ for target in fuzz_number_text fuzz_calculate; do
     { grep -vE '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)|NEW_FUNC|^"|Recommended dictionary' || true; }
   rm -rf "$scratch"
 done
+
+# One closing line over both test suites (reaching here means none failed).
+count() { ctest --test-dir "$1" -N | sed -n 's/^Total Tests: //p'; }
+echo "ctest: $(( $(count build) + $(count build-sanitize) )) passed, 0 failed"
