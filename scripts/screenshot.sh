@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Starts Quimbrell under a virtual X server with a Russian locale, loads the
-# one-link example (F4, answered "Да"), calculates (F9) and saves a picture
-# of the main window as a PNG.
-#   usage: scripts/screenshot.sh [output.png] [build directory]
+# Starts Quimbrell under a virtual X server with a Russian locale and saves a
+# picture (PNG) of one of its windows:
+#   main   loads the one-link example (F4, answered "Да"), calculates (F9),
+#          rests the pointer on the schematic and takes the main window;
+#   about  opens the About dialog (Ctrl+F1), waits for its clock to show the
+#          time, rests the pointer on the site link and takes the dialog, and
+#          the whole screen beside it (the link's hint in the main status bar).
+#   usage: scripts/screenshot.sh [main|about] [output.png] [build directory]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=$(realpath -m "${1:-build/quimbrell-window.png}")
-build=${2:-build}
+view=${1:-main}
+out=$(realpath -m "${2:-build/quimbrell-$view.png}")
+build=${3:-build}
 program="$build/src/app/quimbrell"
+[[ $view == main || $view == about ]] || { echo "usage: $0 [main|about] [output.png] [build directory]" >&2; exit 2; }
 
 if [[ "${QUIMBRELL_SCREENSHOT_INSIDE:-}" != 1 ]]; then
   if [[ ! -x "$program" ]]; then
@@ -15,7 +21,7 @@ if [[ "${QUIMBRELL_SCREENSHOT_INSIDE:-}" != 1 ]]; then
     cmake --build "$build" --target quimbrell
   fi
   mkdir -p "$(dirname "$out")"
-  QUIMBRELL_SCREENSHOT_INSIDE=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$out" "$build"
+  QUIMBRELL_SCREENSHOT_INSIDE=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$view" "$out" "$build"
 fi
 
 locale=C.UTF-8
@@ -24,24 +30,42 @@ LC_ALL=$locale "$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name 'Quimbrell' 2>/dev/null | head -n1 || true)
-  [[ -n "$window" ]] && break
-  sleep 0.1
-done
-[[ -n "$window" ]] || { echo "the main window did not appear" >&2; exit 1; }
+# Waits for a visible window whose title matches and prints its id.
+wait_for_window() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  echo "the window \"$1\" did not appear" >&2
+  return 1
+}
 
+window=$(wait_for_window '^Расчёт')
 xdotool windowfocus --sync "$window"
 sleep 0.5
-xdotool key F4      # one-link example: asks first
-sleep 0.5
-xdotool key Return  # "Да" is the default answer
-sleep 0.5
-xdotool windowfocus --sync "$window"   # no window manager hands the focus back
-xdotool key F9      # calculate
-sleep 0.5
-xdotool mousemove --window "$window" 100 60   # over the schematic: its hint in the status bar
-sleep 0.5
-import -window "$window" "$out"
+
+if [[ $view == main ]]; then
+  xdotool key F4      # one-link example: asks first
+  sleep 0.5
+  xdotool key Return  # "Да" is the default answer
+  sleep 0.5
+  xdotool windowfocus --sync "$window"   # no window manager hands the focus back
+  xdotool key F9      # calculate
+  sleep 0.5
+  xdotool mousemove --window "$window" 100 60   # over the schematic: its hint in the status bar
+  sleep 0.5
+  import -window "$window" "$out"
+else
+  xdotool key ctrl+F1
+  dialog=$(wait_for_window '^О программе$')
+  xdotool windowfocus --sync "$dialog"
+  sleep 1.5   # the clock shows "Время" for its first second, then the time
+  xdotool mousemove --window "$dialog" 268 256   # over the site link: its hint
+  sleep 0.5
+  import -window "$dialog" "$out"
+  import -window root "${out%.png}-screen.png"
+  echo "${out%.png}-screen.png"
+fi
 echo "$out"

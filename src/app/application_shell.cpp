@@ -44,6 +44,8 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 void Set_up_application(QApplication& application) {
     QApplication::setApplicationName(QStringLiteral("Quimbrell"));
     QApplication::setApplicationVersion(QStringLiteral(QUIMBRELL_VERSION));
+    // Ties the windows to the installed desktop entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral("org.example.quimbrell"));
     QApplication::setStyle(new Menu_bar_style(QStyleFactory::create(QStringLiteral("Windows"))));
 
     // An Arial-metric face at the 11-pixel character height of the classic 8-point dialog font.
