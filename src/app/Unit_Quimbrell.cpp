@@ -12,11 +12,19 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 const QString Clearing_question = QStringLiteral("Все данные будут стёрты. Продолжить?");
 const QString Example_question = QStringLiteral("Все данные будут стёрты и заменены на новые. Продолжить?");
 const QString Zero = QStringLiteral("0");
+
+// A value label is as wide as its text, cut at the inner right edge of its group box.
+void Fit_to_text(QLabel* label) {
+    const int room = label->parentWidget()->contentsRect().right() + 1 - label->x();
+    label->resize(std::min(label->sizeHint().width(), room), label->height());
+}
 
 }  // namespace
 
@@ -74,7 +82,7 @@ void TQuimbrell::Show_results(const quimbrell::Label_texts& texts) {
     // Screen order: the third row shows Label7.
     for (const std::size_t i : {0, 1, 6, 2, 3, 4, 5}) {
         value_labels_[i]->setText(QString::fromStdString(texts[i]));
-        value_labels_[i]->resize(value_labels_[i]->sizeHint().width(), value_labels_[i]->height());
+        Fit_to_text(value_labels_[i]);
     }
     for (QLabel* label : value_labels_) label->show();
     Quimbrell_Shape1->show();

@@ -134,6 +134,30 @@ void Layout_test::group_captions_and_tooltips() {
     for (QMenu* menu : f.window->findChildren<QMenu*>()) QVERIFY(!menu->toolTipsVisible());
 }
 
+void Layout_test::value_label_width_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short") << "1,381";
+    QTest::newRow("fixed text") << "менее 0,000001";
+    QTest::newRow("longer than the room") << "123456789012345678901234567890";
+}
+
+void Layout_test::value_label_width() {
+    // A value label widens to the right with its text and is cut at the inner
+    // right edge of its group box.
+    QFETCH(QString, text);
+    quimbrell::Label_texts texts;
+    texts.fill("0");
+    texts[1] = text.toStdString();  // Label2, the second row
+    f.window->Show_results(texts);
+    QLabel* label = f.Value(2);
+    const auto* box = f.Find<QGroupBox>(QStringLiteral("Quimbrell_GroupBox2"));
+    const int room = box->contentsRect().right() + 1 - label->x();
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->pos(), QPoint(256, 32));
+    QCOMPARE(label->width(), std::min(label->sizeHint().width(), room));
+    QCOMPARE(f.Value(1)->width(), f.Value(1)->sizeHint().width());  // "0": 6 pixels
+}
+
 void Layout_test::menu_items_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
@@ -191,6 +215,7 @@ void Layout_test::menu_structure() {
 
 void Layout_test::tab_order_and_selection() {
     QCOMPARE(QApplication::focusWidget(), f.Edit(1));
+    QCOMPARE(f.Edit(1)->selectedText(), QStringLiteral("0"));  // typing replaces the first field's text
     for (int n = 1; n <= 7; ++n) f.Edit(n)->setText(QStringLiteral("1%1").arg(n));
     for (int n = 2; n <= 8; ++n) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -280,6 +305,7 @@ void Layout_test::hints_data() {
     QTest::newRow("hidden value") << "Quimbrell_GroupBox2" << QPoint(259, 22) << "Результаты расчёта";
     QTest::newRow("status bar") << "Quimbrell_StatusBar1" << QPoint(300, 9) << window;
     QTest::newRow("bare window") << "Quimbrell_Surface" << QPoint(300, 271) << window;
+    QTest::newRow("menu bar beside its items") << "Quimbrell_MainMenu1" << QPoint(600, 8) << window;
 }
 
 void Layout_test::hints() {
@@ -290,6 +316,17 @@ void Layout_test::hints() {
     QVERIFY(target);
     QTest::mouseMove(target, at);
     QTRY_COMPARE(f.Status_bar()->currentMessage(), hint);
+}
+
+void Layout_test::hint_follows_results_under_a_resting_pointer() {
+    // The pointer rests where Label1 appears: the hint follows what is under it.
+    QTest::mouseMove(f.Find(QStringLiteral("Quimbrell_GroupBox2")), QPoint(259, 22));
+    QTRY_COMPARE(f.Status_bar()->currentMessage(), QStringLiteral("Результаты расчёта"));
+    f.Load(QStringLiteral("Menu_One_cascade"));
+    f.Action(QStringLiteral("Menu_Calculate"))->trigger();
+    QTRY_COMPARE(f.Status_bar()->currentMessage(), QStringLiteral("Диаметр провода обмотки дросселя, мм"));
+    f.Edit(1)->setText(QStringLiteral("6"));
+    QTRY_COMPARE(f.Status_bar()->currentMessage(), QStringLiteral("Результаты расчёта"));
 }
 
 void Layout_test::menu_item_hints() {

@@ -13,6 +13,8 @@ private slots:
     void captions_fit_data();
     void captions_fit();
     void group_captions_and_tooltips();
+    void value_label_width_data();
+    void value_label_width();
     void menu_items_data();
     void menu_items();
     void menu_structure();
@@ -22,6 +24,7 @@ private slots:
     void backspace_still_edits();
     void hints_data();
     void hints();
+    void hint_follows_results_under_a_resting_pointer();
     void menu_item_hints();
     void hints_of_other_windows();
     void exit_ends_the_loop();
