@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QWindow>
 
 namespace {
 Window_fixture f;
@@ -76,35 +77,43 @@ void Layout_test::control_geometry() {
 void Layout_test::captions_fit_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");     // of the caption label and of its row's field or value
+    QTest::addColumn<QString>("partner");  // the row's edit field or value label
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("room");  // the caption must end before this x
-    const char* inputs[][2] = {
-        {"Quimbrell_Label1", "Амплитуда пульсации на входе, В"},
-        {"Quimbrell_Label2", "Амплитуда пульсации на выходе, В"},
-        {"Quimbrell_Label3", "Постоянное входное напряжение, В"},
-        {"Quimbrell_Label4", "Ток нагрузки, А"},
-        {"Quimbrell_Label5", "Частота пульсации, Гц"},
-        {"Quimbrell_Label6", "Число фаз источника питания"},
-        {"Quimbrell_Label13", "Число LC-звеньев фильтра"},
+    const char* inputs[][3] = {
+        {"Quimbrell_Label1", "Амплитуда пульсации на входе, В", "Амплитуда пульсации на входе, В"},
+        {"Quimbrell_Label2", "Амплитуда пульсации на выходе, В", "Амплитуда пульсации на выходе, В"},
+        {"Quimbrell_Label3", "Постоянное входное напряжение, В", "Постоянная составляющая входного напряжения, В"},
+        {"Quimbrell_Label4", "Ток нагрузки, А", "Ток нагрузки, А"},
+        {"Quimbrell_Label5", "Частота пульсации, Гц", "Частота пульсации, Гц"},
+        {"Quimbrell_Label6", "Число фаз источника питания", "Число фаз источника питания фильтра"},
+        {"Quimbrell_Label13", "Число LC-звеньев фильтра", "Число LC-звеньев фильтра"},
     };
-    const char* results[][2] = {
-        {"Quimbrell_Label7", "Диаметр провода обмотки дросселя, мм"},
-        {"Quimbrell_Label8", "Суммарный коэффициент сглаживания"},
-        {"Quimbrell_Label14", "Коэффициент сглаживания одного звена"},
-        {"Quimbrell_Label9", "Минимальная ёмкость конденсатора, мкФ"},
-        {"Quimbrell_Label10", "Минимальная индуктивность дросселя, мГн"},
-        {"Quimbrell_Label11", "Резонансная частота фильтра, Гц"},
-        {"Quimbrell_Label12", "Сопротивление нагрузки, Ом"},
+    const char* results[][3] = {
+        {"Quimbrell_Label7", "Диаметр провода обмотки дросселя, мм", "Диаметр провода обмотки дросселя, мм"},
+        {"Quimbrell_Label8", "Суммарный коэффициент сглаживания", "Суммарный коэффициент сглаживания фильтра"},
+        {"Quimbrell_Label14", "Коэффициент сглаживания одного звена", "Коэффициент сглаживания одного звена фильтра"},
+        {"Quimbrell_Label9", "Минимальная ёмкость конденсатора, мкФ", "Минимальная ёмкость конденсатора, мкФ"},
+        {"Quimbrell_Label10", "Минимальная индуктивность дросселя, мГн", "Минимальная индуктивность дросселя, мГн"},
+        {"Quimbrell_Label11", "Резонансная частота фильтра, Гц", "Резонансная частота фильтра, Гц"},
+        {"Quimbrell_Label12", "Сопротивление нагрузки, Ом", "Сопротивление нагрузки, Ом"},
     };
+    const int values[] = {1, 2, 7, 3, 4, 5, 6};  // the value label of each result row
     for (int i = 0; i < 7; ++i) {
-        QTest::newRow(inputs[i][0]) << inputs[i][0] << QString::fromUtf8(inputs[i][1]) << 16 + 16 * i << 216;
-        QTest::newRow(results[i][0]) << results[i][0] << QString::fromUtf8(results[i][1]) << 16 + 16 * i << 256;
+        QTest::newRow(inputs[i][0]) << inputs[i][0] << QString::fromUtf8(inputs[i][1]) << QString::fromUtf8(inputs[i][2])
+                                    << QStringLiteral("Edit%1").arg(i + 1) << 16 + 16 * i << 216;
+        QTest::newRow(results[i][0]) << results[i][0] << QString::fromUtf8(results[i][1])
+                                     << QString::fromUtf8(results[i][2]) << QStringLiteral("Label%1").arg(values[i])
+                                     << 16 + 16 * i << 256;
     }
 }
 
 void Layout_test::captions_fit() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    QFETCH(QString, partner);
     QFETCH(int, top);
     QFETCH(int, room);
     auto* label = f.Find<QLabel>(name);
@@ -115,6 +124,12 @@ void Layout_test::captions_fit() {
     QVERIFY2(label->geometry().right() < room - 2, qPrintable(QString::number(label->geometry().right())));
     QVERIFY(label->fontMetrics().height() <= 13 + 1);
     QVERIFY(label->toolTip().isEmpty());
+    QCOMPARE(label->statusTip(), hint);
+    QWidget* other = f.Find(partner);
+    QVERIFY(other);
+    QCOMPARE(other->statusTip(), hint);
+    QCOMPARE(other->toolTip(), hint);
+    QCOMPARE(other->y(), partner.startsWith(QLatin1String("Edit")) ? top - 1 : top);
 }
 
 void Layout_test::group_captions_and_tooltips() {
@@ -281,15 +296,31 @@ void Layout_test::backspace_still_edits() {
     QVERIFY(f.platform->log.isEmpty());
 }
 
+void Layout_test::exit_ends_the_loop_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Ctrl+Q") << "Ctrl+Q";
+    QTest::newRow("menu item") << "menu item";
+    QTest::newRow("closing the window") << "closing the window";
+}
+
 void Layout_test::exit_ends_the_loop() {
+    QFETCH(QString, how);
+    f.Load(QStringLiteral("Menu_One_cascade"));
+    f.Action(QStringLiteral("Menu_Calculate"))->trigger();
+    QCOMPARE(f.Results_visible(), std::optional<bool>(true));
+    f.platform->log.clear();
     QSignalSpy triggered(f.Action(QStringLiteral("Menu_Exit")), &QAction::triggered);
-    QTimer::singleShot(0, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier); });
+    QTimer::singleShot(0, [how] {
+        if (how == QLatin1String("Ctrl+Q")) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+        if (how == QLatin1String("menu item")) f.Action(QStringLiteral("Menu_Exit"))->trigger();
+        if (how == QLatin1String("closing the window")) f.window->windowHandle()->close();
+    });
     QTimer give_up;  // ends with this test, so it cannot end a later loop
     give_up.setSingleShot(true);
     QObject::connect(&give_up, &QTimer::timeout, [] { QCoreApplication::exit(1); });
     give_up.start(5000);
-    QCOMPARE(QApplication::exec(), 0);  // Ctrl+Q ends the application's loop
-    QCOMPARE(triggered.count(), 1);
+    QCOMPARE(QApplication::exec(), 0);  // the application's loop ends
+    QCOMPARE(triggered.count(), how == QLatin1String("closing the window") ? 0 : 1);
     QVERIFY(f.platform->log.isEmpty());  // no question asked, nothing written
 }
 
@@ -316,6 +347,8 @@ void Layout_test::hints() {
     QVERIFY(target);
     QTest::mouseMove(target, at);
     QTRY_COMPARE(f.Status_bar()->currentMessage(), hint);
+    QCursor::setPos(0, 0);  // over no window of the application: no hint
+    QTRY_VERIFY(f.Status_bar()->currentMessage().isEmpty());
 }
 
 void Layout_test::hint_follows_results_under_a_resting_pointer() {

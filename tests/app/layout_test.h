@@ -27,5 +27,6 @@ private slots:
     void hint_follows_results_under_a_resting_pointer();
     void menu_item_hints();
     void hints_of_other_windows();
+    void exit_ends_the_loop_data();
     void exit_ends_the_loop();
 };
