@@ -110,6 +110,10 @@ std::optional<std::string> Write_report_file(const std::string& path, std::strin
         if (errno != ENOENT) return Failure("cannot create the report file", path, errno);
         return Write_through_temporary(path, bytes, nullptr, false);
     }
+    // A folder can never take the report, with or without --force.
+    struct stat followed;
+    if (::stat(path.c_str(), &followed) == 0 && S_ISDIR(followed.st_mode))
+        return Failure("cannot create the report file", path, EISDIR);
     if (!replace) return "refusing to replace the existing file " + path + " (use --force)";
 
     // Replace what a symbolic link points to, not the link.

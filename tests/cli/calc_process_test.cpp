@@ -247,6 +247,7 @@ struct Failure_case {
     const char* name;
     std::string target;  // "@" stands for the test's folder
     bool force;
+    std::string says;    // part of the explanation on standard error
 };
 void PrintTo(const Failure_case& c, std::ostream* os) { *os << c.name; }
 
@@ -266,16 +267,20 @@ TEST_P(Report_failure, ExitsThreeAndLeavesNoFileBehind) {
     EXPECT_EQ(One_link_lines('.'), r.out);
     EXPECT_NE(std::string::npos, r.err.find("quimbrell-calc: ")) << r.err;
     EXPECT_NE(std::string::npos, r.err.find(target)) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find(GetParam().says)) << r.err;
     EXPECT_EQ((std::vector<std::string>{"regular"}), folder.Names());
     EXPECT_EQ("x", Read_file(folder / "regular"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Report_failure,
-                         testing::Values(Failure_case{"full_device", "/dev/full", true},
-                                         Failure_case{"device_without_force", "/dev/full", false},
-                                         Failure_case{"through_regular_file", "@/regular/report.txt", false},
-                                         Failure_case{"folder", "@", true},
-                                         Failure_case{"missing_folder", "@/missing/report.txt", false}),
+                         testing::Values(
+                             Failure_case{"full_device", "/dev/full", true, "cannot write"},
+                             Failure_case{"device_without_force", "/dev/full", false, "--force"},
+                             Failure_case{"through_regular_file", "@/regular/report.txt", false, "cannot create"},
+                             // A folder is no file to replace: --force would not help.
+                             Failure_case{"folder", "@", true, "cannot create"},
+                             Failure_case{"folder_without_force", "@", false, "cannot create"},
+                             Failure_case{"missing_folder", "@/missing/report.txt", false, "cannot create"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Report_device, FullDeviceStaysADevice) {
