@@ -1,5 +1,6 @@
 #include "hint_tracker.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMenu>
@@ -50,6 +51,13 @@ bool Hint_tracker::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Leave:
         if (watched->isWindowType()) pointer_inside_ = false;
         Schedule_update();
+        break;
+    case QEvent::Show:
+        // A menu opened from its item (by a click, say) highlights none of its
+        // own items yet: the item it opened from is the highlighted one.
+        if (const auto* menu = qobject_cast<QMenu*>(watched);
+            menu && !menu->activeAction() && !menu->menuAction()->associatedObjects().isEmpty())
+            Show(menu->menuAction()->statusTip());
         break;
     case QEvent::Hide:
         if (qobject_cast<QMenu*>(watched)) Schedule_update();

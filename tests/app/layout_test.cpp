@@ -364,8 +364,12 @@ void Layout_test::hint_follows_results_under_a_resting_pointer() {
 
 void Layout_test::menu_item_hints() {
     auto* menu = f.Find<QMenu>(QStringLiteral("Menu_Calculation"));
-    f.window->menuBar()->setActiveAction(menu->menuAction());
+    QMenuBar* bar = f.window->menuBar();
+    // A click opens the menu with no item of it highlighted: its own item in the bar speaks.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
     QTRY_VERIFY(menu->isVisible());
+    QVERIFY(!menu->activeAction());
+    QTRY_COMPARE(f.Status_bar()->currentMessage(), QStringLiteral("Расчёт"));
     QTest::keyClick(menu, Qt::Key_Down);
     QTRY_COMPARE(menu->activeAction(), f.Action(QStringLiteral("Menu_Calculate")));
     QTRY_COMPARE(f.Status_bar()->currentMessage(), QStringLiteral("Рассчитать!"));
