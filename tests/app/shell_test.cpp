@@ -147,21 +147,32 @@ void Shell_test::confirmation() {
     QCOMPARE(buttons, QStringList({"Да", "Нет"}));
 }
 
+void Shell_test::error_box_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+}
+
 void Shell_test::error_box() {
+    QFETCH(int, key);
     Modal_watch watch;
     QString title, text;
+    QStringList buttons;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     watch.On_next([&](QWidget* box) {
         auto* message_box = qobject_cast<QMessageBox*>(box);
         title = box->windowTitle();
         text = message_box->text();
         icon = message_box->icon();
-        QTest::keyClick(box, Qt::Key_Return);
+        buttons = Button_texts(box);
+        QTest::keyClick(box, Qt::Key(key));
     });
-    quimbrell::Show_error_box(nullptr, QStringLiteral("Сбой <b>."));
+    quimbrell::Show_error_box(nullptr, QStringLiteral("Сбой <b>."));  // returns once the key closed it
+    QCOMPARE(watch.seen, QStringList({"Error_display"}));
     QCOMPARE(title, QStringLiteral("Quimbrell"));
     QCOMPARE(text, QStringLiteral("Сбой <b>."));
     QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(buttons, QStringList({"OK"}));
 }
 
 void Shell_test::time_format_without_zone_data() {

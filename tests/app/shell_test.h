@@ -13,6 +13,7 @@ private slots:
     void information_box();
     void confirmation_data();
     void confirmation();
+    void error_box_data();
     void error_box();
     void time_format_without_zone_data();
     void time_format_without_zone();
