@@ -1,13 +1,16 @@
 // The About dialog: its texts, layout, clock, link and the pictures that close it.
 #include "Unit_About_program.h"
+#include "Unit_Quimbrell.h"
 #include "help_commands.h"
 #include "recording_platform.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -36,7 +39,10 @@ class About_dialog_test : public QObject {
 private slots:
     void cleanup() {
         platform_.opened_urls.clear();
+        platform_.opened_documents.clear();
         platform_.messages.clear();
+        platform_.questions.clear();
+        platform_.save_dialogs = 0;
     }
 
     void description_text_line_for_line() {
@@ -223,6 +229,71 @@ private slots:
         QVERIFY(still_open);
         QCOMPARE(platform_.opened_urls, QList<QUrl>{quimbrell::Site_address()});
         QVERIFY(platform_.messages.isEmpty());
+    }
+
+    // While the dialog is open the main window's shortcuts do nothing; once
+    // it is closed they work again.
+    void main_window_shortcuts_do_nothing_while_open() {
+        TQuimbrell window(platform_);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QStringList triggered;
+        for (QAction* action : window.findChildren<QAction*>())
+            connect(action, &QAction::triggered, &window, [&triggered, action] { triggered << action->objectName(); });
+
+        QPointer<QWidget> about;
+        QString about_name;
+        QStringList other_windows;
+        bool open_after_keys = false, about_active = false;
+        // Presses the main window's shortcuts at it while the dialog is open, then closes the dialog.
+        const auto press_shortcuts = [&] {
+            about_active = QTest::qWaitForWindowActive(about) && QApplication::activeModalWidget() == about;
+            const std::pair<int, Qt::KeyboardModifiers> keys[] = {
+                {Qt::Key_F9, {}}, {Qt::Key_S, Qt::ControlModifier}, {Qt::Key_Q, Qt::ControlModifier},
+                {Qt::Key_Delete, {}}, {Qt::Key_F4, {}}, {Qt::Key_F5, {}}, {Qt::Key_F6, {}}, {Qt::Key_F1, {}},
+                {Qt::Key_F2, {}}, {Qt::Key_F3, {}}, {Qt::Key_F1, Qt::ControlModifier}};
+            for (const auto& [key, modifiers] : keys)
+                QTest::keyClick(window.windowHandle(), static_cast<Qt::Key>(key), modifiers);
+            QTest::qWait(100);
+            open_after_keys = about->isVisible();
+            qobject_cast<QDialog*>(about)->reject();
+        };
+        // The first About window to show up is the dialog under test; any other
+        // one (a second About) is noted and closed.
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* shown : QApplication::topLevelWidgets()) {
+                if (!shown->isVisible() || shown == about || shown == &window) continue;
+                if (about_name.isEmpty()) {
+                    about = shown;
+                    about_name = shown->objectName();
+                    QTimer::singleShot(0, about, press_shortcuts);
+                } else if (auto* dialog = qobject_cast<QDialog*>(shown)) {
+                    other_windows << dialog->objectName();
+                    dialog->reject();
+                }
+            }
+        });
+        watch.start(20);
+        QTest::keyClick(window.windowHandle(), Qt::Key_F1, Qt::ControlModifier);
+
+        QCOMPARE(about_name, QStringLiteral("About_program"));
+        QVERIFY(about_active);
+        QVERIFY2(about.isNull(), "the dialog outlived its command");
+        QVERIFY(open_after_keys);
+        QCOMPARE(triggered, QStringList{QStringLiteral("Menu_About_the_program")});
+        QVERIFY2(other_windows.isEmpty(), qPrintable(other_windows.join(u',')));
+        QVERIFY(platform_.questions.isEmpty());
+        QCOMPARE(platform_.save_dialogs, 0);
+        QVERIFY(platform_.messages.isEmpty());
+        QVERIFY(platform_.opened_documents.isEmpty());
+        QVERIFY(platform_.opened_urls.isEmpty());
+
+        // The same keys reach the window again once the dialog is gone.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(window.windowHandle(), Qt::Key_F4);
+        QCOMPARE(platform_.questions.size(), 1);
     }
 
     void memos_are_read_only_but_copyable() {

@@ -14,14 +14,20 @@ public:
     QString application_folder;
     QString time_text = QStringLiteral("9:05:07");
 
-    QStringList messages;
+    QStringList messages;  // information messages and error displays
+    QStringList questions;  // confirmations, each answered "Нет"
+    int save_dialogs = 0;   // each one cancelled
     QStringList opened_documents;
     QList<QUrl> opened_urls;
 
     void Show_message(QWidget*, const QString& text) override { messages << text; }
-    bool Confirm(QWidget*, const QString&) override { return false; }
+    bool Confirm(QWidget*, const QString& text) override {
+        questions << text;
+        return false;
+    }
     void Show_error(QWidget*, const QString& text) override { messages << text; }
     std::optional<QString> Choose_save_path(QWidget*, const quimbrell::Save_dialog_request&) override {
+        ++save_dialogs;
         return std::nullopt;
     }
     void Open_document(const QString& file_path) override { opened_documents << file_path; }
