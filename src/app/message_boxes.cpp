@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -21,6 +22,14 @@ QWidget* Owner(QWidget* parent) { return parent ? parent : QApplication::activeW
 QScreen* Screen_of(QWidget* owner) {
     if (owner && owner->screen()) return owner->screen();
     return QGuiApplication::primaryScreen();
+}
+
+// Runs a box's modal loop; afterwards the window that was active before is
+// active again, its focus where it was (not every desktop hands it back).
+void Run_modal(QDialog& box) {
+    const QPointer<QWidget> previous = QApplication::activeWindow();
+    box.exec();
+    if (previous && previous->isVisible()) previous->activateWindow();
 }
 
 }  // namespace
@@ -58,7 +67,7 @@ void Show_information_box(QWidget* parent, const QString& text) {
 
     box.adjustSize();
     box.move(screen.center() - box.rect().center());
-    box.exec();  // Esc rejects, which closes the box just as OK does
+    Run_modal(box);  // Esc rejects, which closes the box just as OK does
 }
 
 bool Ask_yes_no(QWidget* parent, const QString& text) {
@@ -72,7 +81,7 @@ bool Ask_yes_no(QWidget* parent, const QString& text) {
     no->setText(QStringLiteral("Нет"));
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
-    box.exec();
+    Run_modal(box);
     return box.clickedButton() == yes;
 }
 
@@ -80,7 +89,7 @@ void Show_error_box(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, Application_title, text, QMessageBox::Ok, Owner(parent));
     box.setObjectName(QStringLiteral("Error_display"));
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    Run_modal(box);
 }
 
 }  // namespace quimbrell

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -40,6 +41,6 @@ private:
         }
     }
     QTimer timer_;
-    QWidget* last_ = nullptr;
+    QPointer<QWidget> last_;  // forgets a destroyed box, whose address the next one may reuse
     std::function<void(QWidget*)> next_;
 };

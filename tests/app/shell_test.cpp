@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -173,6 +174,35 @@ void Shell_test::error_box() {
     QCOMPARE(text, QStringLiteral("Сбой <b>."));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons, QStringList({"OK"}));
+}
+
+void Shell_test::boxes_give_the_focus_back_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("information message") << "information";
+    QTest::newRow("confirmation") << "confirmation";
+    QTest::newRow("error display") << "error";
+}
+
+void Shell_test::boxes_give_the_focus_back() {
+    QFETCH(QString, box);
+    QWidget window;
+    window.setGeometry(100, 100, 200, 80);
+    new QLineEdit(&window);
+    auto* second = new QLineEdit(&window);
+    second->move(0, 40);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    second->setFocus();
+    Modal_watch watch;  // closes each box as it opens
+    for (int round = 0; round < 4; ++round) {  // the same box, again and again
+        if (box == QLatin1String("information")) quimbrell::Show_information_box(&window, QStringLiteral("Готово"));
+        if (box == QLatin1String("confirmation")) quimbrell::Ask_yes_no(&window, QStringLiteral("Продолжить?"));
+        if (box == QLatin1String("error")) quimbrell::Show_error_box(&window, QStringLiteral("Сбой."));
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+        QCOMPARE(QApplication::focusWidget(), second);
+    }
+    QCOMPARE(watch.seen.size(), 4);
 }
 
 void Shell_test::time_format_without_zone_data() {

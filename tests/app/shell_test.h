@@ -15,6 +15,8 @@ private slots:
     void confirmation();
     void error_box_data();
     void error_box();
+    void boxes_give_the_focus_back_data();
+    void boxes_give_the_focus_back();
     void time_format_without_zone_data();
     void time_format_without_zone();
     void desktop_platform_basics();
