@@ -51,7 +51,6 @@ if [[ $view == main ]]; then
   sleep 0.5
   xdotool key Return  # "Да" is the default answer
   sleep 0.5
-  xdotool windowfocus --sync "$window"   # no window manager hands the focus back
   xdotool key F9      # calculate
   sleep 0.5
   xdotool mousemove --window "$window" 100 60   # over the schematic: its hint in the status bar
