@@ -41,6 +41,9 @@ void Layout_test::window_frame() {
     const QRect screen = f.window->screen()->availableGeometry();
     QVERIFY(qAbs(f.window->geometry().center().x() - screen.center().x()) <= 2);
     QVERIFY(bar->currentMessage().isEmpty());
+    const QStringList zeros(7, QStringLiteral("0"));
+    QCOMPARE(f.Edit_texts(), zeros);
+    QCOMPARE(f.Value_texts(), zeros);
 }
 
 void Layout_test::control_geometry_data() {
