@@ -75,7 +75,11 @@ QString Desktop_platform::Current_directory() { return QDir::currentPath(); }
 
 void Desktop_platform::Set_current_directory(const QString& folder) { QDir::setCurrent(folder); }
 
-bool Desktop_platform::File_exists(const QString& path) { return QFileInfo(path).isFile(); }
+bool Desktop_platform::File_exists(const QString& path) {
+    // Anything but a folder counts: a device chosen as the report asks before it is written.
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
 
 Write_outcome Desktop_platform::Write_file(const QString& path, const std::string& bytes) {
     return Write_report_file(path, bytes);

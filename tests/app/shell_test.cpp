@@ -238,5 +238,7 @@ void Shell_test::desktop_platform_basics() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     QVERIFY(platform.File_exists(QStringLiteral("a.txt")));  // relative to the current directory
+    QVERIFY(!platform.File_exists(QStringLiteral("b.txt")));
+    QVERIFY(platform.File_exists(QStringLiteral("/dev/full")));  // a device is there: overwriting it asks first
     platform.Set_current_directory(before);
 }
