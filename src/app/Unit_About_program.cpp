@@ -1,18 +1,17 @@
 #include "Unit_About_program.h"
 
 #include "help_commands.h"
+#include "pictures.h"
 #include "platform.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStringList>
-#include <QSvgRenderer>
 #include <QTimer>
 
 namespace {
@@ -52,19 +51,6 @@ QString Requirements_text() {
         QStringLiteral("обеспечивать необходимую языковую поддержку."),
     };
     return lines.join(u'\n');
-}
-
-// A vector picture drawn at the given size, transparent where it draws nothing.
-QPixmap Svg_pixmap(const QString& resource, int size, qreal ratio) {
-    QSvgRenderer renderer(resource);
-    if (!renderer.isValid()) return {};
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    painter.end();
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
 }
 
 // Times New Roman where it exists, its metric twin Liberation Serif elsewhere.
@@ -107,7 +93,7 @@ QLabel* Make_picture(QWidget* parent, const char* name, const QRect& geometry, c
     picture->setObjectName(QLatin1String(name));
     picture->setGeometry(geometry);
     picture->setAlignment(Qt::AlignCenter);
-    picture->setPixmap(Svg_pixmap(resource, 43, parent->devicePixelRatioF()));
+    picture->setPixmap(quimbrell::Render_picture(resource, parent->devicePixelRatioF(), QSize(43, 43)));
     picture->setCursor(Qt::PointingHandCursor);
     Set_hint(picture, QStringLiteral("Закрыть окно"));
     return picture;
@@ -123,7 +109,7 @@ TAbout_program::TAbout_program(quimbrell::Platform& platform, QWidget* parent)
     setObjectName(QStringLiteral("About_program"));
     setWindowTitle(QStringLiteral("О программе"));
     setStatusTip(QStringLiteral("О программе"));
-    setWindowIcon(QIcon(Svg_pixmap(QStringLiteral(":/pictures/about_icon.svg"), 16, 1.0)));
+    setWindowIcon(QIcon(quimbrell::Render_picture(QStringLiteral(":/pictures/about_icon.svg"), 1.0, QSize(16, 16))));
     setModal(true);
     setFixedSize(536, 341);
     setSizeGripEnabled(false);

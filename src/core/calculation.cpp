@@ -11,8 +11,6 @@
 
 namespace quimbrell {
 
-const std::string_view Resonance_message = messages::Resonance_message_text;
-
 Decimal_separator::Decimal_separator(std::string_view text) {
     if (text.empty()) return;
     const auto lead = static_cast<unsigned char>(text[0]);

@@ -21,6 +21,5 @@ extern const Field_rule Field_rules[7];
 extern const std::string_view Phase_set_message;
 extern const std::string_view Ripple_order_message;
 extern const std::string_view Ripple_below_dc_message;
-extern const std::string_view Resonance_message_text;
 
 }  // namespace quimbrell::messages
