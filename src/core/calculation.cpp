@@ -210,10 +210,21 @@ private:
 
 }  // namespace
 
-Compute_outcome Compute_results(const Input_set& in) {
+namespace {
+
+// The design steps up to the resonance test, with the values the steps store.
+struct Design_steps {
+    Result_set results;  // Min_inductance and Min_capacitance are set only after the test
+    float inductance = 0;
+    float capacitance = 0;
+    bool resonance_warning = false;
+};
+
+std::optional<Design_steps> Run_design_steps(const Input_set& in) {
     Checked_arithmetic a;
     const long double m = in.Phase_count;
-    Result_set out;
+    Design_steps steps;
+    Result_set& out = steps.results;
 
     out.Wire_diameter = a.Store(Point_six * a.Sqrt(in.Load_current));
     const float omega = a.Store(Two_pi * in.Ripple_frequency);
@@ -232,18 +243,32 @@ Compute_outcome Compute_results(const Input_set& in) {
     const float capacitance = a.Store(a.Divide((long double)q + 1, (((m * m) * omega) * omega) * inductance));
     const long double root_lc = a.Sqrt(static_cast<double>((long double)inductance * capacitance));
     out.Resonant_frequency = a.Store(a.Divide(1.0L, root_lc * Two_pi));
-    if (a.Faulted()) return Message{Calculation_fault_message};
+    if (a.Faulted()) return std::nullopt;
+    steps.inductance = inductance;
+    steps.capacitance = capacitance;
 
     if (q <= 3) {
         const long double natural = a.Divide(1.0L, root_lc);
         const long double half_ripple = (0.5L * m) * omega;
-        if (!(half_ripple >= natural)) return Message{Resonance_message};
+        if (!(half_ripple >= natural)) {
+            steps.resonance_warning = true;
+            return steps;
+        }
     }
 
     out.Min_inductance = a.Store((long double)inductance * 1000);
     out.Min_capacitance = a.Store((long double)capacitance * 1000000);
-    if (a.Faulted()) return Message{Calculation_fault_message};
-    return out;
+    if (a.Faulted()) return std::nullopt;
+    return steps;
+}
+
+}  // namespace
+
+Compute_outcome Compute_results(const Input_set& in) {
+    const auto steps = Run_design_steps(in);
+    if (!steps) return Message{Calculation_fault_message};
+    if (steps->resonance_warning) return Message{Resonance_message};
+    return steps->results;
 }
 
 std::optional<float> Round_result(float x, long long k) {
@@ -317,16 +342,36 @@ Display_outcome Result_texts(const Result_set& r, Decimal_separator s) {
     return texts;
 }
 
-Display_outcome Calculate(const Input_texts& texts, Decimal_separator separator) {
+Design_outcome Design_filter(const Input_texts& texts, Decimal_separator separator) {
     const Read_outcome inputs = Read_inputs(texts, separator);
     if (const auto* message = std::get_if<Message>(&inputs)) return *message;
     try {
-        const Compute_outcome results = Compute_results(std::get<Input_set>(inputs));
-        if (const auto* message = std::get_if<Message>(&results)) return *message;
-        return Result_texts(std::get<Result_set>(results), separator);
+        Filter_design design;
+        design.Inputs = std::get<Input_set>(inputs);
+        const auto steps = Run_design_steps(design.Inputs);
+        if (!steps) return Message{Calculation_fault_message};
+        design.Inductance = steps->inductance;
+        design.Capacitance = steps->capacitance;
+        design.Load_resistance = steps->results.Load_resistance;
+        design.Resonant_frequency = steps->results.Resonant_frequency;
+        design.Resonance_warning = steps->resonance_warning;
+        if (design.Resonance_warning) return design;
+        Display_outcome texts_outcome = Result_texts(steps->results, separator);
+        if (const auto* message = std::get_if<Message>(&texts_outcome)) return *message;
+        design.Results = steps->results;
+        design.Label_texts_shown = std::move(std::get<Label_texts>(texts_outcome));
+        return design;
     } catch (const std::bad_alloc&) {
         return Message{Calculation_fault_message};
     }
+}
+
+Display_outcome Calculate(const Input_texts& texts, Decimal_separator separator) {
+    Design_outcome outcome = Design_filter(texts, separator);
+    if (const auto* message = std::get_if<Message>(&outcome)) return *message;
+    Filter_design& design = std::get<Filter_design>(outcome);
+    if (design.Resonance_warning) return Message{Resonance_message};
+    return std::move(design.Label_texts_shown);
 }
 
 std::array<std::string, 7> Example_texts(Example example, Decimal_separator separator) {

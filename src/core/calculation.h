@@ -108,6 +108,27 @@ std::optional<std::string> Result_text(Result_kind kind, float value, Decimal_se
 // All seven label texts, or the calculation fault when any of them overflows.
 Display_outcome Result_texts(const Result_set& results, Decimal_separator separator);
 
+// One designed filter: the inputs read, the values the design steps store
+// (in henries, farads, ohms and hertz) and, unless the resonance test warned,
+// the seven results with their label texts.
+struct Filter_design {
+    Input_set Inputs;
+    float Inductance = 0;          // H, one link's choke
+    float Capacitance = 0;         // F, one link's capacitor
+    float Load_resistance = 0;     // Ohm
+    float Resonant_frequency = 0;  // Hz
+    bool Resonance_warning = false;
+    Result_set Results;             // all zero when Resonance_warning
+    Label_texts Label_texts_shown;  // empty when Resonance_warning
+};
+
+// A design, or a reading message or the calculation fault. The resonance
+// warning is not a message here: the design that caused it is kept.
+using Design_outcome = std::variant<Filter_design, Message>;
+
+// Read, compute and round, keeping the design behind the results.
+Design_outcome Design_filter(const Input_texts& texts, Decimal_separator separator);
+
 // The whole Calculate command without the window: read, compute, round.
 Display_outcome Calculate(const Input_texts& texts, Decimal_separator separator);
 

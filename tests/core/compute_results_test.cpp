@@ -158,3 +158,38 @@ TEST(Compute_results, Results_are_finite_and_positive_for_the_examples) {
 
 }  // namespace
 }  // namespace quimbrell::test
+
+namespace quimbrell::test {
+namespace {
+
+// The design behind the results keeps the values the steps store, also when
+// the resonance test warns: the worked values of the one-link example and of
+// the second example (L = L_q = 13.111443 mH, C = 152.35310 uF).
+TEST(Design_filter, Keeps_the_stored_design_values_and_the_resonance_warning) {
+    struct Case {
+        const char* what;
+        Input_texts texts;
+        float inductance, capacitance, resistance;
+        bool warning;
+    } const cases[] = {
+        {"one link", {"5", "0,1", "27", "5,3", "8000", "2", "1"}, 3.3782886e-5f, 1.4937355e-4f, 5.0943394f, false},
+        {"second example", {"10", "1", "15", "1", "100", "2", "3"}, 13.111443e-3f, 152.35310e-6f, 15.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Design_outcome outcome = Design_filter(c.texts, Decimal_separator::comma());
+        ASSERT_EQ(Message_of(outcome), "<a value, no message>");
+        const Filter_design& d = std::get<Filter_design>(outcome);
+        // eight digits in millihenries and microfarads name the float to within a few ulps
+        EXPECT_FLOAT_EQ(d.Inductance, c.inductance);
+        EXPECT_FLOAT_EQ(d.Capacitance, c.capacitance);
+        EXPECT_EQ(d.Load_resistance, c.resistance);
+        EXPECT_EQ(d.Resonance_warning, c.warning);
+        EXPECT_EQ(d.Label_texts_shown[0].empty(), c.warning);
+    }
+    EXPECT_EQ(Message_of(Design_filter({"10", "9,9999", "15", "1", "100", "1", "1000"}, Decimal_separator::comma())),
+              Calculation_fault_text);
+}
+
+}  // namespace
+}  // namespace quimbrell::test
