@@ -1,6 +1,7 @@
 #include "Unit_Quimbrell.h"
 
 #include "Unit_About_program.h"
+#include "analysis_window_loader.h"
 #include "help_commands.h"
 #include "platform.h"
 #include "shape_widgets.h"
@@ -32,7 +33,13 @@ TQuimbrell::TQuimbrell(quimbrell::Platform& platform, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       platform_(platform),
-      save_command_(platform) {
+      save_command_(platform),
+      analysis_window_(std::make_unique<quimbrell::Analysis_window_loader>(
+          platform, [this] { return Input_texts(); },
+          [this](int links) {
+              edits_[6]->setText(QString::number(links));
+              Quimbrell_Image1Click();
+          })) {
     setObjectName(QStringLiteral("Quimbrell"));
     setWindowTitle(QStringLiteral("Расчёт сглаживающего Quimbrellа"));
     setStatusTip(QStringLiteral("Расчёт сглаживающего Quimbrellа"));
@@ -95,12 +102,15 @@ void TQuimbrell::Quimbrell_Image1Click() {
     quimbrell::Input_texts texts;
     for (std::size_t i = 0; i < fields.size(); ++i) texts[i] = utf8[i] = fields[i].toStdString();
     const quimbrell::Display_outcome outcome = quimbrell::Calculate(texts, Separator());
+    analysis_window_->Calculated();  // the analysis follows every Calculate, whatever its outcome
     if (const auto* message = std::get_if<quimbrell::Message>(&outcome)) {
         platform_.Show_message(this, QString::fromUtf8(message->text.data(), static_cast<qsizetype>(message->text.size())));
         return;
     }
     Show_results(std::get<quimbrell::Label_texts>(outcome));
 }
+
+void TQuimbrell::Menu_Filter_analysisClick() { analysis_window_->Open(this); }
 
 void TQuimbrell::Field_text_changed(std::size_t field, const QString& text) {
     // A character the field refused comes back as the very text it had: no change.

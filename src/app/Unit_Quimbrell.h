@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QGroupBox;
@@ -18,6 +19,7 @@ class QMenu;
 class QStatusBar;
 
 namespace quimbrell {
+class Analysis_window_loader;
 class Picture_box;
 class Platform;
 class Rounded_shape;
@@ -31,6 +33,7 @@ public:
 
     // Command handlers.
     void Quimbrell_Image1Click();
+    void Menu_Filter_analysisClick();
     void Menu_SaveClick();
     void Menu_ExitClick();
     void Menu_ClearingClick();
@@ -71,6 +74,7 @@ private:
 
     quimbrell::Platform& platform_;
     quimbrell::Save_command save_command_;
+    std::unique_ptr<quimbrell::Analysis_window_loader> analysis_window_;
     bool pictures_scheduled_ = false;
 
     QWidget* surface_ = nullptr;
@@ -89,6 +93,7 @@ private:
     QMenu* Menu_Examples = nullptr;
     QMenu* Menu_Information = nullptr;
     QAction* Menu_Calculate = nullptr;
+    QAction* Menu_Filter_analysis = nullptr;
     QAction* Menu_Save = nullptr;
     QAction* Menu_Exit = nullptr;
     QAction* Menu_Clearing = nullptr;

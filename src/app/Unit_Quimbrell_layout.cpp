@@ -164,6 +164,8 @@ void TQuimbrell::Build_menu() {
 
     Menu_Calculation = Submenu(this, "Menu_Calculation", "Расч&ёт", "Расчёт");
     Menu_Calculate = Item(Menu_Calculation, "Menu_Calculate", "&Рассчитать!", "Рассчитать!", Qt::Key_F9);
+    Menu_Filter_analysis = Item(Menu_Calculation, "Menu_Filter_analysis", "&Анализ фильтра...",
+                                "Точная проверка рассчитанного фильтра: АЧХ, номиналы, число звеньев", Qt::Key_F7);
     Add_separator(Menu_Calculation, "Menu_N1");
     Menu_Save = Item(Menu_Calculation, "Menu_Save", "Со&хранить как...",
                      "Сохранить исходные данные и результаты расчёта в текстовый файл", Qt::CTRL | Qt::Key_S);
@@ -203,6 +205,7 @@ void TQuimbrell::Bind_events() {
     connect(Quimbrell_Image1, &Picture_box::Clicked, this,
             [this] { quimbrell::Run_guarded(platform_, [this] { Quimbrell_Image1Click(); }); });
     Bind(Menu_Calculate, &TQuimbrell::Quimbrell_Image1Click);
+    Bind(Menu_Filter_analysis, &TQuimbrell::Menu_Filter_analysisClick);
     Bind(Menu_Save, &TQuimbrell::Menu_SaveClick);
     Bind(Menu_Exit, &TQuimbrell::Menu_ExitClick);
     Bind(Menu_Clearing, &TQuimbrell::Menu_ClearingClick);
@@ -215,7 +218,7 @@ void TQuimbrell::Bind_events() {
     Bind(Menu_About_the_program, &TQuimbrell::Menu_About_the_programClick);
 
     auto* shortcuts = new quimbrell::Menu_shortcut_filter(
-        {Menu_Calculate, Menu_Save, Menu_Exit, Menu_Clearing, Menu_One_cascade, Menu_Two_cascade,
+        {Menu_Calculate, Menu_Filter_analysis, Menu_Save, Menu_Exit, Menu_Clearing, Menu_One_cascade, Menu_Two_cascade,
          Menu_Three_cascades, Menu_File_of_the_information, Menu_To_visit_a_site, Menu_To_visit_a_forum,
          Menu_About_the_program},
         this);
@@ -236,6 +239,7 @@ void TQuimbrell::Load_menu_pictures() {
     const std::pair<QAction*, const char*> items[] = {
         {Menu_Calculation->menuAction(), "menu_calculation.svg"},
         {Menu_Calculate, "menu_calculate.svg"},
+        {Menu_Filter_analysis, "menu_filter_analysis.svg"},
         {Menu_Save, "menu_save.svg"},
         {Menu_Exit, "menu_exit.svg"},
         {Menu_Options->menuAction(), "menu_options.svg"},

@@ -49,18 +49,26 @@ QString Write_failed_message() {
         "носитель информации.");
 }
 
-void Save_command::Run(QWidget* owner, const std::array<QString, 7>& inputs, const std::array<QString, 7>& labels) {
-    const std::optional<QString> chosen = platform_.Choose_save_path(owner, Report_save_request(offered_path_));
-    if (!chosen) return;
-    const QString path = *chosen;
-    offered_path_ = path;  // offered again next time, whatever happens now
-    if (platform_.File_exists(path) && !platform_.Confirm(owner, Overwrite_question(path))) return;
+std::optional<QString> Save_file(Platform& platform, QWidget* owner, const Save_dialog_request& request,
+                                 const std::string& bytes) {
+    const std::optional<QString> chosen = platform.Choose_save_path(owner, request);
+    if (!chosen) return std::nullopt;
+    const QString& path = *chosen;
+    if (platform.File_exists(path) && !platform.Confirm(owner, Overwrite_question(path))) return chosen;
 
-    switch (platform_.Write_file(path, Report_for(inputs, labels))) {
+    switch (platform.Write_file(path, bytes)) {
         case Write_outcome::Written: break;
-        case Write_outcome::Create_failed: platform_.Show_message(owner, Create_failed_message()); break;
-        case Write_outcome::Write_failed: platform_.Show_message(owner, Write_failed_message()); break;
+        case Write_outcome::Create_failed: platform.Show_message(owner, Create_failed_message()); break;
+        case Write_outcome::Write_failed: platform.Show_message(owner, Write_failed_message()); break;
     }
+    return chosen;
+}
+
+void Save_command::Run(QWidget* owner, const std::array<QString, 7>& inputs, const std::array<QString, 7>& labels) {
+    // offered again next time, whatever happens now
+    if (const std::optional<QString> chosen =
+            Save_file(platform_, owner, Report_save_request(offered_path_), Report_for(inputs, labels)))
+        offered_path_ = *chosen;
 }
 
 }  // namespace quimbrell

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <array>
+#include <optional>
+#include <string>
 
 class QWidget;
 
@@ -19,6 +21,13 @@ Save_dialog_request Report_save_request(const QString& offered_path);
 QString Overwrite_question(const QString& path);
 QString Create_failed_message();
 QString Write_failed_message();
+
+// Saves the bytes the way Save saves the report: the save dialog for the
+// request, the overwrite question, then the write with its failure messages.
+// Returns the chosen path (also when the question was answered No or the
+// write failed), nothing when the dialog was cancelled.
+std::optional<QString> Save_file(Platform& platform, QWidget* owner, const Save_dialog_request& request,
+                                 const std::string& bytes);
 
 class Save_command {
 public:

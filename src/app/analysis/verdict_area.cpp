@@ -1,0 +1,101 @@
+#include "verdict_area.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace quimbrell::analysis_window {
+
+namespace {
+
+struct Look {
+    QColor band;
+    QColor ink;
+    const char* name;  // the sign's accessible name, for screen readers and tests
+};
+
+Look Look_of(Verdict_kind kind) {
+    switch (kind) {
+        case Verdict_kind::Meets: return {QColor(0xdf, 0xf0, 0xd8), QColor(0x2d, 0x6a, 0x2d), "выполнено"};
+        case Verdict_kind::Misses: return {QColor(0xf8, 0xd7, 0xda), QColor(0xa0, 0x1c, 0x1c), "не выполнено"};
+        case Verdict_kind::Message: break;
+    }
+    return {QColor(0xe6, 0xe6, 0xe6), QColor(0x55, 0x55, 0x55), "сообщение"};
+}
+
+}  // namespace
+
+// A round sign: a tick, a cross or an exclamation mark.
+class Verdict_sign : public QWidget {
+public:
+    explicit Verdict_sign(QWidget* parent) : QWidget(parent) { setFixedSize(26, 26); }
+    void Set(Verdict_kind kind) {
+        kind_ = kind;
+        setAccessibleName(QString::fromUtf8(Look_of(kind).name));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = Look_of(kind_).ink;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawEllipse(QRectF(1, 1, 24, 24));
+        QPen pen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        switch (kind_) {
+            case Verdict_kind::Meets: {
+                QPainterPath tick;
+                tick.moveTo(7, 13.5);
+                tick.lineTo(11, 17.5);
+                tick.lineTo(19, 8.5);
+                painter.drawPath(tick);
+                break;
+            }
+            case Verdict_kind::Misses:
+                painter.drawLine(QPointF(8.5, 8.5), QPointF(17.5, 17.5));
+                painter.drawLine(QPointF(17.5, 8.5), QPointF(8.5, 17.5));
+                break;
+            case Verdict_kind::Message:
+                painter.drawLine(QPointF(13, 6.5), QPointF(13, 14.5));
+                painter.drawPoint(QPointF(13, 19.5));
+                break;
+        }
+    }
+
+private:
+    Verdict_kind kind_ = Verdict_kind::Message;
+};
+
+Verdict_area::Verdict_area(QWidget* parent)
+    : QFrame(parent), sign_(new Verdict_sign(this)), text_(new QLabel(this)) {
+    setObjectName(QStringLiteral("Verdict"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    sign_->setObjectName(QStringLiteral("Verdict_sign"));
+    text_->setObjectName(QStringLiteral("Verdict_text"));
+    text_->setWordWrap(true);
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(10);
+    layout->addWidget(sign_, 0, Qt::AlignTop);
+    layout->addWidget(text_, 1);
+}
+
+void Verdict_area::Show(const Verdict& verdict) {
+    const Look look = Look_of(verdict.kind);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, look.band);
+    colours.setColor(QPalette::WindowText, Qt::black);
+    setPalette(colours);
+    sign_->Set(verdict.kind);
+    text_->setText(verdict.lines.join(QLatin1Char('\n')));
+}
+
+}  // namespace quimbrell::analysis_window
