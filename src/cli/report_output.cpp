@@ -13,8 +13,9 @@ namespace quimbrell::cli {
 
 namespace {
 
-std::string Failure(std::string_view what, const std::string& path, int error) {
-    return std::string(what) + " " + path + ": " + std::strerror(error);
+// "cannot open the report file PATH: reason"
+std::string Failure(std::string_view what, std::string_view kind, const std::string& path, int error) {
+    return std::string(what) + " the " + std::string(kind) + " " + path + ": " + std::strerror(error);
 }
 
 // Writes everything; false with errno set on failure.
@@ -31,15 +32,15 @@ bool Write_all(int fd, std::string_view bytes) {
 }
 
 // An existing device, pipe or socket: write into it, never replace it.
-std::optional<std::string> Write_directly(const std::string& path, std::string_view bytes) {
+std::optional<std::string> Write_directly(const std::string& path, std::string_view bytes, std::string_view kind) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return Failure("cannot open the report file", path, errno);
+    if (fd < 0) return Failure("cannot open", kind, path, errno);
     if (!Write_all(fd, bytes)) {
         const int error = errno;
         ::close(fd);
-        return Failure("cannot write the report file", path, error);
+        return Failure("cannot write", kind, path, error);
     }
-    if (::close(fd) != 0) return Failure("cannot close the report file", path, errno);
+    if (::close(fd) != 0) return Failure("cannot close", kind, path, errno);
     return std::nullopt;
 }
 
@@ -52,17 +53,18 @@ mode_t New_file_mode() {
 // existing: the file being replaced, whose owner and permissions the new
 // one keeps; nothing for a new file (or a dangling link, when may_replace).
 std::optional<std::string> Write_through_temporary(const std::string& path, std::string_view bytes,
-                                                   const struct stat* existing, bool may_replace) {
+                                                   const struct stat* existing, bool may_replace,
+                                                   std::string_view kind) {
     const auto slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string temporary = folder + "." + name + ".XXXXXX";
 
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return Failure("cannot create the report file", path, errno);
+    if (fd < 0) return Failure("cannot create", kind, path, errno);
     auto fail = [&](std::string_view what, int error) {
         ::unlink(temporary.c_str());
-        return Failure(what, path, error);
+        return Failure(what, kind, path, error);
     };
     if (existing) {
         // Keep the replaced file's owner (where permitted) and permissions.
@@ -74,12 +76,12 @@ std::optional<std::string> Write_through_temporary(const std::string& path, std:
     if (!Write_all(fd, bytes) || ::fsync(fd) != 0) {
         const int error = errno;
         ::close(fd);
-        return fail("cannot write the report file", error);
+        return fail("cannot write", error);
     }
-    if (::close(fd) != 0) return fail("cannot close the report file", errno);
+    if (::close(fd) != 0) return fail("cannot close", errno);
 
     if (may_replace) {
-        if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot replace the report file", errno);
+        if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot replace", errno);
         return std::nullopt;
     }
     // A new file: link() never replaces a file that appeared meanwhile.
@@ -98,22 +100,23 @@ std::optional<std::string> Write_through_temporary(const std::string& path, std:
         ::unlink(temporary.c_str());
         return "refusing to replace the existing file " + path + " (use --force)";
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot create the report file", errno);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot create", errno);
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> Write_report_file(const std::string& path, std::string_view bytes, bool replace) {
+std::optional<std::string> Write_report_file(const std::string& path, std::string_view bytes, bool replace,
+                                             std::string_view kind) {
     struct stat link_status;
     if (::lstat(path.c_str(), &link_status) != 0) {
-        if (errno != ENOENT) return Failure("cannot create the report file", path, errno);
-        return Write_through_temporary(path, bytes, nullptr, false);
+        if (errno != ENOENT) return Failure("cannot create", kind, path, errno);
+        return Write_through_temporary(path, bytes, nullptr, false, kind);
     }
     // A folder can never take the report, with or without --force.
     struct stat followed;
     if (::stat(path.c_str(), &followed) == 0 && S_ISDIR(followed.st_mode))
-        return Failure("cannot create the report file", path, EISDIR);
+        return Failure("cannot create", kind, path, EISDIR);
     if (!replace) return "refusing to replace the existing file " + path + " (use --force)";
 
     // Replace what a symbolic link points to, not the link.
@@ -123,15 +126,15 @@ std::optional<std::string> Write_report_file(const std::string& path, std::strin
         if (char* resolved = ::realpath(path.c_str(), nullptr)) {
             target = resolved;
             std::free(resolved);
-            if (::stat(target.c_str(), &status) != 0) return Failure("cannot create the report file", path, errno);
+            if (::stat(target.c_str(), &status) != 0) return Failure("cannot create", kind, path, errno);
         } else if (errno != ENOENT) {
-            return Failure("cannot create the report file", path, errno);
+            return Failure("cannot create", kind, path, errno);
         }
     }
-    if (S_ISDIR(status.st_mode)) return Failure("cannot create the report file", path, EISDIR);
-    if (S_ISLNK(status.st_mode)) return Write_through_temporary(target, bytes, nullptr, true);  // dangling
-    if (!S_ISREG(status.st_mode)) return Write_directly(target, bytes);
-    return Write_through_temporary(target, bytes, &status, true);
+    if (S_ISDIR(status.st_mode)) return Failure("cannot create", kind, path, EISDIR);
+    if (S_ISLNK(status.st_mode)) return Write_through_temporary(target, bytes, nullptr, true, kind);  // dangling
+    if (!S_ISREG(status.st_mode)) return Write_directly(target, bytes, kind);
+    return Write_through_temporary(target, bytes, &status, true, kind);
 }
 
 }  // namespace quimbrell::cli
