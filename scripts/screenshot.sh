@@ -5,15 +5,19 @@
 #          rests the pointer on the schematic and takes the main window;
 #   about  opens the About dialog (Ctrl+F1), waits for its clock to show the
 #          time, rests the pointer on the site link and takes the dialog, and
-#          the whole screen beside it (the link's hint in the main status bar).
-#   usage: scripts/screenshot.sh [main|about] [output.png] [build directory]
+#          the whole screen beside it (the link's hint in the main status bar);
+#   analysis  loads the three-link example (F6, answered "Да"), calculates
+#          (F9), opens the analysis window (F7), rests the pointer on its
+#          plot and takes that window.
+#   usage: scripts/screenshot.sh [main|about|analysis] [output.png] [build directory]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 view=${1:-main}
 out=$(realpath -m "${2:-build/quimbrell-$view.png}")
 build=${3:-build}
 program="$build/src/app/quimbrell"
-[[ $view == main || $view == about ]] || { echo "usage: $0 [main|about] [output.png] [build directory]" >&2; exit 2; }
+[[ $view == main || $view == about || $view == analysis ]] ||
+  { echo "usage: $0 [main|about|analysis] [output.png] [build directory]" >&2; exit 2; }
 
 if [[ "${QUIMBRELL_SCREENSHOT_INSIDE:-}" != 1 ]]; then
   if [[ ! -x "$program" ]]; then
@@ -56,6 +60,20 @@ if [[ $view == main ]]; then
   xdotool mousemove --window "$window" 100 60   # over the schematic: its hint in the status bar
   sleep 0.5
   import -window "$window" "$out"
+elif [[ $view == analysis ]]; then
+  xdotool key F6      # three-link example: asks first
+  sleep 0.5
+  xdotool key Return  # "Да"
+  sleep 0.5
+  xdotool key F9      # calculate
+  sleep 0.5
+  xdotool key F7      # the analysis window
+  analysis=$(wait_for_window '^Анализ фильтра')
+  xdotool windowfocus --sync "$analysis"
+  sleep 0.5
+  xdotool mousemove --window "$analysis" 420 300   # over the plot: the readout under it
+  sleep 0.5
+  import -window "$analysis" "$out"
 else
   xdotool key ctrl+F1
   dialog=$(wait_for_window '^О программе$')

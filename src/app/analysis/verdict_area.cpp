@@ -78,6 +78,7 @@ Verdict_area::Verdict_area(QWidget* parent)
     setAutoFillBackground(true);
     sign_->setObjectName(QStringLiteral("Verdict_sign"));
     text_->setObjectName(QStringLiteral("Verdict_text"));
+    text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(true);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -1,0 +1,192 @@
+#include "Unit_Filter_analysis.h"
+
+#include "links_tab.h"
+#include "netlist.h"
+#include "platform.h"
+#include "response_chart.h"
+#include "values_tab.h"
+#include "verdict_area.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quimbrell::analysis_window {
+
+namespace {
+
+using analysis::Variant;
+
+const QString Geometry_key = QStringLiteral("Analysis_window/geometry");
+
+QSettings Settings() { return QSettings(QStringLiteral("Quimbrell"), QStringLiteral("Quimbrell")); }
+
+}  // namespace
+
+TFilter_analysis::TFilter_analysis(Analysis_host& host)
+    : host_(host),
+      verdict_(new Verdict_area(this)),
+      content_(new QWidget(this)),
+      tabs_(new QTabWidget(content_)),
+      chart_(new Response_chart(host, this)),
+      readout_(new QLabel(this)),
+      values_(new Values_tab(this)),
+      links_(new Links_tab(this)),
+      netlist_variant_(new QComboBox(this)),
+      save_netlist_(new QPushButton(this)) {
+    setObjectName(QStringLiteral("Filter_analysis"));
+    setWindowTitle(QStringLiteral("Анализ фильтра — Quimbrell"));
+    setStatusTip(QStringLiteral("Анализ фильтра"));
+    // Closing the main window ends the program even while this one is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    content_->setObjectName(QStringLiteral("Analysis_content"));
+    tabs_->setObjectName(QStringLiteral("Analysis_tabs"));
+    tabs_->addTab(Build_response_tab(), QStringLiteral("АЧХ"));
+    tabs_->addTab(values_, QStringLiteral("Номиналы"));
+    tabs_->addTab(links_, QStringLiteral("Число звеньев"));
+    auto* content_layout = new QVBoxLayout(content_);
+    content_layout->setContentsMargins(0, 0, 0, 0);
+    content_layout->addWidget(tabs_, 1);
+    content_layout->addWidget(Build_netlist_row());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(verdict_);
+    layout->addWidget(content_, 1);
+
+    connect(values_, &Values_tab::Options_changed, this, [this] { Analyse(); });
+    connect(links_, &Links_tab::Apply_requested, this, [this](int links) { host_.Apply_link_count(links); });
+
+    if (!restoreGeometry(Settings().value(Geometry_key).toByteArray())) {
+        resize(900, 620);
+        if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+TFilter_analysis::~TFilter_analysis() {
+    if (isVisible()) Remember_geometry();
+}
+
+QWidget* TFilter_analysis::Build_response_tab() {
+    auto* tab = new QWidget(this);
+    tab->setObjectName(QStringLiteral("Response_tab"));
+    readout_->setObjectName(QStringLiteral("Readout"));
+    readout_->setMinimumWidth(100);
+    readout_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* reset = new QToolButton(tab);
+    reset->setObjectName(QStringLiteral("Reset_zoom"));
+    reset->setText(QStringLiteral("Исходный масштаб"));
+    reset->setToolTip(QStringLiteral("Показать весь диапазон частот (так же — двойной щелчок по графику)"));
+    reset->setStatusTip(reset->toolTip());
+    auto* row = new QHBoxLayout;
+    row->addWidget(readout_, 1);
+    row->addWidget(reset);
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(chart_, 1);
+    layout->addLayout(row);
+    connect(reset, &QToolButton::clicked, chart_, &Response_chart::Reset_zoom);
+    connect(chart_, &Response_chart::Readout_changed, readout_, &QLabel::setText);
+    return tab;
+}
+
+QWidget* TFilter_analysis::Build_netlist_row() {
+    auto* row = new QWidget(content_);
+    netlist_variant_->setObjectName(QStringLiteral("Netlist_variant"));
+    netlist_variant_->setToolTip(QStringLiteral("Какой вариант фильтра записать в схему для SPICE"));
+    netlist_variant_->setStatusTip(netlist_variant_->toolTip());
+    for (const auto& [variant, title] : {std::pair(Variant::Design, "расчёт"),
+                                         std::pair(Variant::Corrected, "с увеличенной ёмкостью"),
+                                         std::pair(Variant::Standard, "стандартные номиналы"),
+                                         std::pair(Variant::Damped, "с демпфирующей цепью")})
+        netlist_variant_->addItem(QString::fromUtf8(title), static_cast<int>(variant));
+    save_netlist_->setObjectName(QStringLiteral("Save_netlist"));
+    save_netlist_->setText(QStringLiteral("&Сохранить схему для SPICE..."));
+    save_netlist_->setToolTip(
+        QStringLiteral("Записать выбранный вариант фильтра в файл схемы, который читают ngspice и другие программы SPICE"));
+    save_netlist_->setStatusTip(save_netlist_->toolTip());
+    auto* caption = new QLabel(QStringLiteral("&Вариант:"), row);
+    caption->setBuddy(netlist_variant_);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(caption);
+    layout->addWidget(netlist_variant_);
+    layout->addWidget(save_netlist_);
+    connect(save_netlist_, &QPushButton::clicked, this, [this] { Save_netlist(); });
+    return row;
+}
+
+void TFilter_analysis::Open() {
+    if (!isVisible()) Analyse();
+    show();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}
+
+void TFilter_analysis::Analyse() {
+    separator_ = host_.Decimal_separator();
+    const std::array<QString, 7> fields = host_.Field_texts();
+    std::array<std::string, 7> utf8;
+    Input_texts texts;
+    for (std::size_t i = 0; i < fields.size(); ++i) texts[i] = utf8[i] = fields[i].toStdString();
+    analysis::Analysis_outcome outcome =
+        analysis::Analyse(texts, quimbrell::Decimal_separator(separator_.toStdString()), values_->Options());
+    if (const auto* message = std::get_if<Message>(&outcome))
+        Show_message(QString::fromUtf8(message->text.data(), static_cast<qsizetype>(message->text.size())));
+    else
+        Show_analysis(analysis_.emplace(std::move(std::get<analysis::Analysis>(outcome))));
+}
+
+void TFilter_analysis::Show_analysis(const analysis::Analysis& a) {
+    verdict_->Show(Analysis_verdict(a, separator_));
+    chart_->Show(a, separator_);
+    chart_->Set_greyed(false);
+    values_->Show(a, separator_);
+    links_->Show(a, separator_);
+    const int corrected = netlist_variant_->findData(static_cast<int>(Variant::Corrected));
+    if (!a.corrected && netlist_variant_->currentIndex() == corrected) netlist_variant_->setCurrentIndex(0);
+    if (auto* model = qobject_cast<QStandardItemModel*>(netlist_variant_->model()))
+        model->item(corrected)->setEnabled(a.corrected.has_value());
+    content_->setEnabled(true);
+}
+
+void TFilter_analysis::Show_message(const QString& message) {
+    verdict_->Show(Message_verdict(message));
+    // What was shown before stays, greyed: it belongs to other inputs.
+    chart_->Set_greyed(true);
+    content_->setEnabled(false);
+    analysis_.reset();
+}
+
+void TFilter_analysis::Save_netlist() {
+    if (!analysis_) return;
+    const auto variant = static_cast<Variant>(netlist_variant_->currentData().toInt());
+    const std::optional<std::string> netlist = analysis::Netlist(*analysis_, variant);
+    if (!netlist) return;
+    const Save_dialog_request request{
+        QStringLiteral("Сохранение схемы для SPICE"),
+        {QStringLiteral("Схема SPICE (*.cir)")},
+        QStringLiteral("cir"),
+        netlist_offered_path_,
+    };
+    if (const std::optional<QString> chosen = host_.Save_file(this, request, *netlist)) netlist_offered_path_ = *chosen;
+}
+
+void TFilter_analysis::hideEvent(QHideEvent* event) {
+    Remember_geometry();
+    QWidget::hideEvent(event);
+}
+
+void TFilter_analysis::Remember_geometry() { Settings().setValue(Geometry_key, saveGeometry()); }
+
+}  // namespace quimbrell::analysis_window

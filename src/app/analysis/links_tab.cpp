@@ -1,0 +1,134 @@
+#include "links_tab.h"
+
+#include "number_texts.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace quimbrell::analysis_window {
+
+namespace {
+
+const QStringList Headers = {
+    QStringLiteral("Звеньев"),
+    QStringLiteral("L, мГн"),
+    QStringLiteral("C, мкФ"),
+    QStringLiteral("Пульсация на выходе, В"),
+    QStringLiteral("Увеличение ёмкости, раз"),
+    QStringLiteral("C увеличенная, мкФ"),
+    QStringLiteral("Запасённая энергия, Дж"),
+    QStringLiteral("Примечание"),
+};
+
+}  // namespace
+
+Links_tab::Links_tab(QWidget* parent)
+    : QWidget(parent), explanation_(new QLabel(this)), table_(new QTableWidget(this)), apply_(new QPushButton(this)) {
+    setObjectName(QStringLiteral("Links_tab"));
+    explanation_->setObjectName(QStringLiteral("Links_explanation"));
+    explanation_->setWordWrap(true);
+
+    table_->setObjectName(QStringLiteral("Links_table"));
+    table_->setColumnCount(static_cast<int>(Headers.size()));
+    table_->setHorizontalHeaderLabels(Headers);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setStretchLastSection(true);
+
+    apply_->setObjectName(QStringLiteral("Apply_links"));
+    apply_->setText(QStringLiteral("&Применить"));
+    apply_->setToolTip(
+        QStringLiteral("Записать выбранное число звеньев в поле «Число LC-звеньев фильтра» и выполнить расчёт"));
+    apply_->setStatusTip(apply_->toolTip());
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(apply_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(explanation_);
+    layout->addWidget(table_, 1);
+    layout->addLayout(buttons);
+
+    connect(table_, &QTableWidget::itemSelectionChanged, this, [this] { apply_->setEnabled(Chosen_links() > 0); });
+    connect(table_, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (const int links = Chosen_links()) emit Apply_requested(links);
+    });
+    connect(apply_, &QPushButton::clicked, this, [this] {
+        if (const int links = Chosen_links()) emit Apply_requested(links);
+    });
+}
+
+int Links_tab::Chosen_links() const {
+    const int row = table_->currentRow();
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || !table_->item(row, 0)->isSelected()) return 0;
+    const analysis::Table_row& chosen = rows_[static_cast<std::size_t>(row)];
+    return chosen.fault ? 0 : chosen.links;
+}
+
+void Links_tab::Show(const analysis::Analysis& a, const QString& s) {
+    rows_ = a.links_table;
+    const std::optional<int> recommended = a.recommended_links;
+    explanation_->setText(
+        recommended
+            ? QStringLiteral("Рекомендуемое число звеньев — %1 (★): из вариантов без резонанса, которые после "
+                             "увеличения ёмкости обеспечивают заданную пульсацию, у него наименьшая запасённая энергия — "
+                             "мера размеров и стоимости дросселей и конденсаторов.")
+                  .arg(*recommended)
+            : QStringLiteral("Ни один вариант от 1 до 8 звеньев не обеспечивает заданную пульсацию без резонанса."));
+
+    table_->setRowCount(static_cast<int>(rows_.size()));
+    int chosen_row = -1;
+    for (int r = 0; r < table_->rowCount(); ++r) {
+        const analysis::Table_row& row = rows_[static_cast<std::size_t>(r)];
+        QStringList cells{QString::number(row.links)};
+        QStringList notes;
+        if (row.fault) {
+            for (int c = 1; c < 7; ++c) cells << QStringLiteral("—");
+            notes << QStringLiteral("расчёт невозможен");
+        } else {
+            const auto optional = [&s](const std::optional<double>& value, double scale, int digits) {
+                return value ? Number_text(*value * scale, digits, s) : QStringLiteral("—");
+            };
+            cells << Number_text(Millihenries(row.inductance_h), 4, s) << Number_text(Microfarads(row.capacitance_f), 4, s)
+                  << Number_text(row.ripple_out_v, 3, s) << optional(row.corrected_factor, 1, 4)
+                  << optional(row.corrected_capacitance_f, 1e6, 4) << optional(row.stored_energy_j, 1, 4);
+            if (row.resonance_warning) notes << QStringLiteral("возможен резонанс");
+            if (!row.corrected_factor) notes << QStringLiteral("увеличение ёмкости не помогает");
+        }
+        if (row.links == a.design.links) notes << QStringLiteral("сейчас в расчёте");
+        if (recommended && row.links == *recommended) notes.prepend(QStringLiteral("★ рекомендуется"));
+        cells << notes.join(QStringLiteral("; "));
+
+        const bool marked = recommended && row.links == *recommended;
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment((c < 7 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            if (row.fault) item->setToolTip(QString::fromUtf8(row.fault->data(), static_cast<qsizetype>(row.fault->size())));
+            if (marked) {
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+                item->setBackground(QColor(0xdf, 0xf0, 0xd8));
+                item->setForeground(Qt::black);
+            }
+            table_->setItem(r, c, item);
+        }
+        if (marked || (!recommended && row.links == a.design.links)) chosen_row = r;
+    }
+    table_->resizeColumnsToContents();
+    table_->clearSelection();
+    if (chosen_row >= 0) table_->selectRow(chosen_row);
+    apply_->setEnabled(Chosen_links() > 0);
+}
+
+}  // namespace quimbrell::analysis_window

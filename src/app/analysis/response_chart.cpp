@@ -1,0 +1,388 @@
+#include "response_chart.h"
+
+#include "analysis_window_interface.h"
+#include "number_texts.h"
+#include "peaks.h"
+#include "platform.h"
+#include "search.h"
+#include "verdict_texts.h"
+
+#include <QBuffer>
+#include <QChart>
+#include <QContextMenuEvent>
+#include <QGraphicsSimpleTextItem>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLocale>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QMenu>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quimbrell::analysis_window {
+
+namespace {
+
+using analysis::Variant;
+
+constexpr Variant Variants[4] = {Variant::Design, Variant::Corrected, Variant::Standard, Variant::Damped};
+
+const QString Readout_hint = QStringLiteral(
+    "Под указателем — частота и коэффициент передачи. Колесо мыши или рамка — крупнее, "
+    "двойной щелчок — исходный масштаб, правая кнопка — сохранить график.");
+
+QPen Curve_pen(Variant variant) {
+    switch (variant) {
+        case Variant::Design: return QPen(QColor(0xd0, 0x18, 0x18), 2.2);
+        case Variant::Corrected: return QPen(QColor(0x1f, 0x5f, 0xd0), 1.6, Qt::DashLine);
+        case Variant::Standard: return QPen(QColor(0x17, 0x8a, 0x2a), 1.6, Qt::DashDotLine);
+        case Variant::Damped: return QPen(QColor(0x8a, 0x3c, 0xc8), 1.6, Qt::DotLine);
+    }
+    return {};
+}
+
+// A tick step of 1, 2 or 5 times a power of ten that gives at most ten steps over the span.
+double Tick_step(double span) {
+    const double rough = span / 10;
+    const double decade = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const double multiple : {1.0, 2.0, 5.0, 10.0})
+        if (multiple * decade >= rough) return multiple * decade;
+    return 10 * decade;
+}
+
+double Target_db(const analysis::Analysis& a) {
+    return 20 * std::log10(double(a.filter.Inputs.Ripple_out) / double(a.filter.Inputs.Ripple_in));
+}
+
+}  // namespace
+
+QString Variant_title(Variant variant, analysis::Series series) {
+    switch (variant) {
+        case Variant::Design: return QStringLiteral("Расчёт");
+        case Variant::Corrected: return QStringLiteral("Увеличенная ёмкость");
+        case Variant::Standard: return QStringLiteral("Стандартные номиналы (%1)").arg(Series_label(series));
+        case Variant::Damped: return QStringLiteral("С демпфирующей цепью");
+    }
+    return {};
+}
+
+std::vector<double> Curve_frequencies(const analysis::Analysis& a, const analysis::Ladder& ladder) {
+    const double from = a.range_from_hz, to = a.range_to_hz;
+    std::vector<double> frequencies =
+        analysis::Log_grid(from, to, [&ladder](double f) { return analysis::Frequency_step(ladder, f); });
+    const analysis::Peak_search search = analysis::Find_peaks(ladder, from, to);
+    for (const analysis::Peak& peak : search.peaks) frequencies.push_back(peak.frequency_hz);
+    frequencies.push_back(search.highest.frequency_hz);
+    for (const double marked : {a.design.ripple_frequency_hz, double(a.filter.Inputs.Ripple_frequency),
+                                a.design.resonant_frequency_hz})
+        frequencies.push_back(marked);
+    std::sort(frequencies.begin(), frequencies.end());
+    frequencies.erase(std::unique(frequencies.begin(), frequencies.end()), frequencies.end());
+    std::erase_if(frequencies, [from, to](double f) { return !(f >= from && f <= to); });
+    return frequencies;
+}
+
+Response_chart::Response_chart(Analysis_host& host, QWidget* parent)
+    : QChartView(parent), host_(host), frequency_axis_(new QLogValueAxis), gain_axis_(new QValueAxis) {
+    setObjectName(QStringLiteral("Response_chart"));
+    setFrameShape(QFrame::NoFrame);
+    setRenderHint(QPainter::Antialiasing);
+    setRubberBand(QChartView::RectangleRubberBand);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+
+    auto* chart = new QChart;
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale());
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->setBackgroundRoundness(0);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    setChart(chart);
+
+    frequency_axis_->setBase(10);
+    frequency_axis_->setLabelFormat(QStringLiteral("%.0f"));  // keeps the labels' room; Place_labels writes them
+    frequency_axis_->setLabelsBrush(Qt::transparent);
+    frequency_axis_->setMinorTickCount(8);
+    frequency_axis_->setTitleText(QStringLiteral("Частота, Гц"));
+    gain_axis_->setLabelFormat(QStringLiteral("%.0f"));
+    gain_axis_->setTickType(QValueAxis::TicksDynamic);
+    gain_axis_->setTickAnchor(0);
+    gain_axis_->setTitleText(QStringLiteral("Коэффициент передачи, дБ"));
+    chart->addAxis(frequency_axis_, Qt::AlignBottom);
+    chart->addAxis(gain_axis_, Qt::AlignLeft);
+
+    const auto add = [&](QLineSeries* series, const QString& name, const QPen& pen) {
+        series->setObjectName(name);
+        series->setPen(pen);
+        chart->addSeries(series);
+        series->attachAxis(frequency_axis_);
+        series->attachAxis(gain_axis_);
+        return series;
+    };
+    // Markers and the target line first: the curves are drawn over them.
+    const QPen marker_pen(QColor(0x70, 0x70, 0x70), 1, Qt::DashLine);
+    for (Marker& marker : markers_) {
+        marker.line = add(new QLineSeries, QStringLiteral("Marker"), marker_pen);
+        chart->legend()->markers(marker.line).value(0)->setVisible(false);
+        marker.label = new QGraphicsSimpleTextItem(chart);
+        marker.label->setBrush(QColor(0x40, 0x40, 0x40));
+        marker.label->setZValue(10);
+    }
+    target_ = add(new QLineSeries, QStringLiteral("Target_line"), QPen(QColor(0xc0, 0x70, 0x00), 1.6, Qt::DashLine));
+    for (std::size_t i = 0; i < curves_.size(); ++i) {
+        const std::string_view name = analysis::Variant_name(Variants[i]);
+        curves_[i].variant = Variants[i];
+        curves_[i].series = add(new QLineSeries, QStringLiteral("Curve_") + QLatin1String(name.data(), qsizetype(name.size())),
+                                Curve_pen(Variants[i]));
+    }
+    Build_legend_toggles();
+
+    connect(chart, &QChart::plotAreaChanged, this, [this] { Place_labels(); });
+    connect(frequency_axis_, &QLogValueAxis::rangeChanged, this, [this] { Place_labels(); });
+    connect(gain_axis_, &QValueAxis::rangeChanged, this, [this](qreal low, qreal high) {
+        const double step = Tick_step(high - low);
+        gain_axis_->setTickInterval(step);
+        gain_axis_->setLabelFormat(step < 1 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
+        Place_labels();
+    });
+    Set_ranges(full_);
+}
+
+void Response_chart::Build_legend_toggles() {
+    // A click on a legend entry hides its curve or shows it again; the entry stays, dimmed.
+    std::vector<QLineSeries*> toggled{target_};
+    for (const Curve& curve : curves_) toggled.push_back(curve.series);
+    for (QLineSeries* series : toggled) {
+        QLegendMarker* marker = chart()->legend()->markers(series).value(0);
+        connect(marker, &QLegendMarker::clicked, this, [series, marker] {
+            series->setVisible(!series->isVisible());
+            marker->setVisible(true);
+            const qreal alpha = series->isVisible() ? 1.0 : 0.35;
+            QColor label = marker->labelBrush().color();
+            label.setAlphaF(alpha);
+            marker->setLabelBrush(label);
+            QColor pen = series->pen().color();
+            pen.setAlphaF(alpha);
+            marker->setBrush(pen);
+            marker->setPen(QPen(pen));
+        });
+    }
+}
+
+void Response_chart::Show(const analysis::Analysis& a, const QString& separator) {
+    separator_ = separator;
+    double top_db = 0;
+    for (Curve& curve : curves_) {
+        curve.ladder = analysis::Variant_ladder(a, curve.variant);
+        QList<QPointF> points;
+        if (curve.ladder) {
+            for (const double f : Curve_frequencies(a, *curve.ladder)) {
+                const double gain = analysis::Gain_db(*curve.ladder, f);
+                points.append(QPointF(f, gain));
+                top_db = std::max(top_db, gain);
+            }
+        }
+        curve.series->replace(points);
+        curve.series->setName(Variant_title(curve.variant, a.standard.series));
+        chart()->legend()->markers(curve.series).value(0)->setVisible(curve.ladder.has_value());
+    }
+
+    const double target_db = Target_db(a);
+    target_->replace({QPointF(a.range_from_hz, target_db), QPointF(a.range_to_hz, target_db)});
+    target_->setName(QStringLiteral("Заданная пульсация, %1 дБ").arg(Decibel_text(target_db, separator)));
+
+    const bool two_frequencies = a.check_at_entered_frequency.has_value();
+    const double entered = a.filter.Inputs.Ripple_frequency;
+    const struct {
+        double frequency;
+        QString label;
+        bool shown;
+    } marks[3] = {
+        {a.design.ripple_frequency_hz, two_frequencies ? QStringLiteral("m·f") : QStringLiteral("f"), true},
+        {entered, QStringLiteral("f"), two_frequencies},
+        {a.design.resonant_frequency_hz, QStringLiteral("f0"), true},
+    };
+    for (std::size_t i = 0; i < markers_.size(); ++i) {
+        Marker& marker = markers_[i];
+        marker.frequency = marks[i].shown ? marks[i].frequency : 0;
+        marker.line->replace(marks[i].shown ? QList<QPointF>{QPointF(marks[i].frequency, -1e4),
+                                                            QPointF(marks[i].frequency, 1e4)}
+                                            : QList<QPointF>{});
+        marker.label->setText(QStringLiteral("%1 = %2 Гц").arg(marks[i].label, Number_text(marks[i].frequency, 4, separator)));
+    }
+
+    const double low_db = std::clamp(std::floor((target_db - 40) / 20) * 20, -400.0, -20.0);
+    const Ranges full{a.range_from_hz, a.range_to_hz, low_db, std::ceil((top_db + 3) / 10) * 10};
+    // A zoomed plot stays zoomed while the range it belongs to stays the same.
+    if (!shown_ || full != full_ || Current_ranges() == full_) Set_ranges(full);
+    full_ = full;
+    shown_ = true;
+    Place_labels();
+}
+
+void Response_chart::Set_greyed(bool greyed) {
+    chart()->setOpacity(greyed ? 0.3 : 1.0);
+    if (greyed) emit Readout_changed({});
+}
+
+void Response_chart::Reset_zoom() { Set_ranges(full_); }
+
+void Response_chart::Set_ranges(const Ranges& ranges) {
+    frequency_axis_->setRange(ranges.from_hz, ranges.to_hz);
+    gain_axis_->setRange(ranges.low_db, ranges.high_db);
+}
+
+Response_chart::Ranges Response_chart::Current_ranges() const {
+    return {frequency_axis_->min(), frequency_axis_->max(), gain_axis_->min(), gain_axis_->max()};
+}
+
+void Response_chart::Place_labels() {
+    const QRectF area = chart()->plotArea();
+    const auto x_of = [this](double frequency) {
+        return chart()->mapToPosition(QPointF(frequency, gain_axis_->max()), target_).x();
+    };
+
+    const int first = static_cast<int>(std::ceil(std::log10(frequency_axis_->min()) - 1e-9));
+    const int last = static_cast<int>(std::floor(std::log10(frequency_axis_->max()) + 1e-9));
+    const std::size_t count = area.isEmpty() || last < first ? 0 : static_cast<std::size_t>(last - first + 1);
+    while (decade_labels_.size() < count) {
+        auto* label = new QGraphicsSimpleTextItem(chart());
+        label->setFont(frequency_axis_->labelsFont());
+        label->setBrush(palette().color(QPalette::Text));
+        decade_labels_.push_back(label);
+    }
+    for (std::size_t i = 0; i < decade_labels_.size(); ++i) {
+        QGraphicsSimpleTextItem* label = decade_labels_[i];
+        label->setVisible(i < count);
+        if (i >= count) continue;
+        const double frequency = std::pow(10.0, first + static_cast<int>(i));
+        label->setText(Number_text(frequency, 1, separator_.isEmpty() ? QStringLiteral(".") : separator_));
+        label->setPos(x_of(frequency) - label->boundingRect().width() / 2, area.bottom() + 5);
+    }
+
+    std::vector<Marker*> shown;
+    for (Marker& marker : markers_) {
+        const bool inside = marker.frequency >= frequency_axis_->min() && marker.frequency <= frequency_axis_->max();
+        marker.label->setVisible(marker.frequency > 0 && inside && !area.isEmpty());
+        if (marker.label->isVisible()) shown.push_back(&marker);
+    }
+    std::sort(shown.begin(), shown.end(), [](const Marker* a, const Marker* b) { return a->frequency < b->frequency; });
+    // Left to right, each label on the highest row where it clears the one before it.
+    std::vector<qreal> row_ends;
+    for (Marker* marker : shown) {
+        const qreal x = x_of(marker->frequency) + 3;
+        const qreal width = marker->label->boundingRect().width();
+        std::size_t row = 0;
+        while (row < row_ends.size() && row_ends[row] > x) ++row;
+        if (row == row_ends.size()) row_ends.push_back(0);
+        row_ends[row] = x + width + 4;
+        marker->label->setPos(x, area.top() + 2 + row * (marker->label->boundingRect().height() + 1));
+    }
+}
+
+void Response_chart::Show_readout(QPointF position) {
+    const QPointF at = chart()->mapFromScene(mapToScene(position.toPoint()));
+    if (!shown_ || !isEnabled() || !chart()->plotArea().contains(at)) {
+        emit Readout_changed(Readout_hint);
+        return;
+    }
+    const double frequency = chart()->mapToValue(at, curves_[0].series).x();
+    QStringList gains;
+    for (const Curve& curve : curves_)
+        if (curve.ladder && curve.series->isVisible())
+            gains << QStringLiteral("%1 %2 дБ").arg(curve.series->name(),
+                                                    Decibel_text(analysis::Gain_db(*curve.ladder, frequency), separator_));
+    emit Readout_changed(QStringLiteral("%1 Гц: %2").arg(Number_text(frequency, 4, separator_), gains.join(QStringLiteral("; "))));
+}
+
+void Response_chart::wheelEvent(QWheelEvent* event) {
+    const QPointF at = chart()->mapFromScene(mapToScene(event->position().toPoint()));
+    const double notches = event->angleDelta().y() / 120.0;
+    if (!shown_ || notches == 0 || !chart()->plotArea().contains(at)) return QChartView::wheelEvent(event);
+    event->accept();
+    // Around the point under the pointer, in the logarithm of the frequency; never wider than the whole range.
+    const double factor = std::pow(0.8, notches);
+    const QPointF value = chart()->mapToValue(at, curves_[0].series);
+    const auto zoom = [factor](double centre, double low, double high, double full_low, double full_high) {
+        double new_low = centre - (centre - low) * factor, new_high = centre + (high - centre) * factor;
+        if (new_high - new_low >= full_high - full_low) return std::pair(full_low, full_high);
+        if (new_low < full_low) new_high += full_low - new_low, new_low = full_low;
+        if (new_high > full_high) new_low -= new_high - full_high, new_high = full_high;
+        return std::pair(new_low, new_high);
+    };
+    const Ranges now = Current_ranges();
+    const auto [log_from, log_to] = zoom(std::log10(value.x()), std::log10(now.from_hz), std::log10(now.to_hz),
+                                         std::log10(full_.from_hz), std::log10(full_.to_hz));
+    const auto [low, high] = zoom(value.y(), now.low_db, now.high_db, full_.low_db, full_.high_db);
+    Set_ranges({std::pow(10.0, log_from), std::pow(10.0, log_to), low, high});
+}
+
+void Response_chart::mouseMoveEvent(QMouseEvent* event) {
+    Show_readout(event->position());
+    QChartView::mouseMoveEvent(event);
+}
+
+// The right button opens the context menu; the view's own zoom-out on it is not wanted.
+void Response_chart::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) return event->accept();
+    QChartView::mousePressEvent(event);
+}
+
+void Response_chart::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) return event->accept();
+    QChartView::mouseReleaseEvent(event);
+}
+
+void Response_chart::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) Reset_zoom();
+    event->accept();
+}
+
+void Response_chart::leaveEvent(QEvent* event) {
+    emit Readout_changed(shown_ && isEnabled() ? Readout_hint : QString());
+    QChartView::leaveEvent(event);
+}
+
+void Response_chart::contextMenuEvent(QContextMenuEvent* event) {
+    if (!shown_) return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("Chart_menu"));
+    menu.addAction(QStringLiteral("Исходный масштаб"), this, [this] { Reset_zoom(); });
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Сохранить график в PNG..."), this, [this] { Save_picture(false); });
+    menu.addAction(QStringLiteral("Сохранить график в SVG..."), this, [this] { Save_picture(true); });
+    menu.exec(event->globalPos());
+}
+
+void Response_chart::Save_picture(bool as_svg) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (as_svg) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(viewport()->size());
+        svg.setViewBox(viewport()->rect());
+        svg.setTitle(QStringLiteral("АЧХ фильтра"));
+        svg.setDescription(QStringLiteral("Quimbrell"));
+        QPainter painter(&svg);
+        render(&painter, QRectF(viewport()->rect()), viewport()->rect());
+    } else {
+        grab().save(&buffer, "PNG");
+    }
+    QString& offered = as_svg ? svg_offered_path_ : png_offered_path_;
+    const Save_dialog_request request{
+        QStringLiteral("Сохранение графика АЧХ"),
+        {as_svg ? QStringLiteral("Рисунок SVG (*.svg)") : QStringLiteral("Рисунок PNG (*.png)")},
+        as_svg ? QStringLiteral("svg") : QStringLiteral("png"),
+        offered,
+    };
+    if (const auto chosen = host_.Save_file(window(), request, bytes.toStdString())) offered = *chosen;
+}
+
+}  // namespace quimbrell::analysis_window

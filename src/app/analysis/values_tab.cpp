@@ -1,0 +1,191 @@
+#include "values_tab.h"
+
+#include "number_texts.h"
+#include "verdict_texts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace quimbrell::analysis_window {
+
+namespace {
+
+constexpr analysis::Series Series_choices[3] = {analysis::Series::E6, analysis::Series::E12, analysis::Series::E24};
+constexpr int Columns = 4;  // the quantity, then the design, the corrected design, the standard values
+
+QDoubleSpinBox* Resistance_box(const char* name, const QString& hint, QWidget* parent) {
+    auto* box = new QDoubleSpinBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setRange(0, 100000);
+    box->setDecimals(3);
+    box->setSingleStep(0.01);
+    box->setSuffix(QStringLiteral(" Ом"));
+    box->setAccelerated(true);
+    box->setToolTip(hint);
+    box->setStatusTip(hint);
+    return box;
+}
+
+// One row of the table: a caption and up to three cells; a row with one
+// value has it across the three value columns, a row with none is a heading.
+struct Row {
+    QString caption;
+    QStringList values;
+};
+
+}  // namespace
+
+Values_tab::Values_tab(QWidget* parent)
+    : QWidget(parent),
+      series_(new QComboBox(this)),
+      choke_resistance_(Resistance_box("Choke_resistance",
+                                       QStringLiteral("Сопротивление обмотки каждого дросселя постоянному току"), this)),
+      esr_(Resistance_box("Esr", QStringLiteral("Эквивалентное последовательное сопротивление каждого конденсатора"),
+                          this)),
+      table_(new QTableWidget(this)) {
+    setObjectName(QStringLiteral("Values_tab"));
+    series_->setObjectName(QStringLiteral("Series"));
+    for (const analysis::Series series : Series_choices) series_->addItem(Series_label(series));
+    series_->setCurrentIndex(1);  // E12
+    series_->setToolTip(QStringLiteral("Ряд стандартных номиналов (ГОСТ 28884, МЭК 60063)"));
+    series_->setStatusTip(series_->toolTip());
+
+    auto* options = new QHBoxLayout;
+    const auto add = [&](const QString& caption, QWidget* field) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(field);
+        options->addWidget(label);
+        options->addWidget(field);
+        options->addSpacing(12);
+    };
+    add(QStringLiteral("&Ряд номиналов:"), series_);
+    add(QStringLiteral("Сопротивление &дросселя:"), choke_resistance_);
+    add(QStringLiteral("&ESR конденсатора:"), esr_);
+    options->addStretch(1);
+
+    table_->setObjectName(QStringLiteral("Values_table"));
+    table_->setColumnCount(Columns);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < Columns; ++column)
+        table_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+
+    auto* copy = new QPushButton(QStringLiteral("&Копировать"), this);
+    copy->setObjectName(QStringLiteral("Copy_values"));
+    copy->setToolTip(QStringLiteral("Поместить таблицу в буфер обмена (столбцы разделены табуляцией)"));
+    copy->setStatusTip(copy->toolTip());
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(copy);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(options);
+    layout->addWidget(table_, 1);
+    layout->addLayout(buttons);
+
+    connect(series_, &QComboBox::currentIndexChanged, this, &Values_tab::Options_changed);
+    connect(choke_resistance_, &QDoubleSpinBox::valueChanged, this, &Values_tab::Options_changed);
+    connect(esr_, &QDoubleSpinBox::valueChanged, this, &Values_tab::Options_changed);
+    connect(copy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(Table_text()); });
+}
+
+analysis::Options Values_tab::Options() const {
+    analysis::Options options;
+    options.series = Series_choices[std::clamp(series_->currentIndex(), 0, 2)];
+    options.choke_resistance = choke_resistance_->value();
+    options.esr = esr_->value();
+    return options;
+}
+
+void Values_tab::Show(const analysis::Analysis& a, const QString& s) {
+    const auto mh = [&s](double henries) { return Number_text(Millihenries(henries), 4, s); };
+    const auto uf = [&s](double farads) { return Number_text(Microfarads(farads), 4, s); };
+    const auto volts = [&s](double value) { return Number_text(value, 3, s); };
+    const QString none = QStringLiteral("—");
+    const std::optional<analysis::Correction>& corrected = a.corrected;
+
+    std::vector<Row> rows = {
+        {QStringLiteral("Индуктивность дросселя, мГн"),
+         {mh(a.design.inductance_h), corrected ? mh(a.design.inductance_h) : none, mh(a.standard.inductance_h)}},
+        {QStringLiteral("Ёмкость конденсатора, мкФ"),
+         {uf(a.design.capacitance_f), corrected ? uf(corrected->capacitance_f) : none, uf(a.standard.capacitance_f)}},
+        {QStringLiteral("Пульсация на выходе, В"),
+         {volts(a.check.ripple_out_v), corrected ? volts(corrected->ripple_out_v) : none,
+          volts(a.standard.ripple_out_v)}},
+        {QStringLiteral("Ёмкость увеличена, раз"), {QStringLiteral("1"), corrected ? Number_text(corrected->factor, 4, s) : none, none}},
+        {corrected ? QStringLiteral("Нагрузки на элементы (с увеличенной ёмкостью)")
+                   : QStringLiteral("Нагрузки на элементы (расчёт)"),
+         {}},
+        {QStringLiteral("Наибольшее напряжение на конденсаторе, В"), {volts(a.stress.capacitor_voltage_peak_v)}},
+        {QStringLiteral("Номинальное напряжение конденсаторов, В"),
+         {a.stress.capacitor_rating_v ? Number_text(*a.stress.capacitor_rating_v, 3, s)
+                                      : QStringLiteral("более 1000")}},
+    };
+    for (std::size_t i = 0; i < a.stress.capacitor_ripple_current_a_rms.size(); ++i)
+        rows.push_back({QStringLiteral("Ток пульсаций конденсатора C%1 (действующий), А").arg(i + 1),
+                        {Number_text(a.stress.capacitor_ripple_current_a_rms[i], 3, s)}});
+    for (std::size_t i = 0; i < a.stress.choke_current_peak_a.size(); ++i)
+        rows.push_back({QStringLiteral("Пиковый ток дросселя L%1, А").arg(i + 1),
+                        {Number_text(a.stress.choke_current_peak_a[i], 3, s)}});
+    const std::string& wire = a.filter.Label_texts_shown[0];
+    rows.push_back({QStringLiteral("Диаметр провода обмотки дросселя (по расчёту), мм"),
+                    {wire.empty() ? none : QString::fromStdString(wire)}});
+    rows.push_back({QStringLiteral("Демпфирующая цепь на каждом конденсаторе"), {}});
+    rows.push_back({QStringLiteral("Сопротивление Rd, Ом"), {Number_text(a.damping.resistance_ohm, 3, s)}});
+    rows.push_back({QStringLiteral("Ёмкость Cd, мкФ"), {uf(a.damping.capacitance_f)}});
+    rows.push_back({QStringLiteral("Наибольший подъём АЧХ с демпфированием, дБ"), {Decibel_text(a.damping.peak_gain_db, s)}});
+
+    table_->clearSpans();
+    table_->setRowCount(static_cast<int>(rows.size()));
+    table_->setHorizontalHeaderLabels({QStringLiteral("Величина"), QStringLiteral("Расчёт"),
+                                       QStringLiteral("Увеличенная ёмкость"),
+                                       QStringLiteral("Стандартные (%1)").arg(Series_label(a.standard.series))});
+    for (int r = 0; r < table_->rowCount(); ++r) {
+        const Row& row = rows[static_cast<std::size_t>(r)];
+        auto* caption = new QTableWidgetItem(row.caption);
+        if (row.values.isEmpty()) {
+            QFont bold = caption->font();
+            bold.setBold(true);
+            caption->setFont(bold);
+            table_->setSpan(r, 0, 1, Columns);
+        } else if (row.values.size() == 1) {
+            table_->setSpan(r, 1, 1, Columns - 1);
+        }
+        table_->setItem(r, 0, caption);
+        for (int c = 1; c < Columns; ++c) {
+            auto* cell = new QTableWidgetItem(row.values.value(c - 1));
+            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table_->setItem(r, c, cell);
+        }
+    }
+}
+
+QString Values_tab::Table_text() const {
+    QStringList lines;
+    QStringList header;
+    for (int c = 0; c < Columns; ++c) header << table_->horizontalHeaderItem(c)->text();
+    lines << header.join(QLatin1Char('\t'));
+    for (int r = 0; r < table_->rowCount(); ++r) {
+        QStringList cells;
+        // A heading is one cell, a row with one value two.
+        const int used = table_->columnSpan(r, 0) == Columns ? 1 : table_->columnSpan(r, 1) == Columns - 1 ? 2 : Columns;
+        for (int c = 0; c < used; ++c) cells << table_->item(r, c)->text();
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+}  // namespace quimbrell::analysis_window
