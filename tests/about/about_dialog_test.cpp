@@ -249,7 +249,7 @@ private slots:
         const auto press_shortcuts = [&] {
             about_active = QTest::qWaitForWindowActive(about) && QApplication::activeModalWidget() == about;
             const std::pair<int, Qt::KeyboardModifiers> keys[] = {
-                {Qt::Key_F9, {}}, {Qt::Key_S, Qt::ControlModifier}, {Qt::Key_Q, Qt::ControlModifier},
+                {Qt::Key_F9, {}}, {Qt::Key_F7, {}}, {Qt::Key_S, Qt::ControlModifier}, {Qt::Key_Q, Qt::ControlModifier},
                 {Qt::Key_Delete, {}}, {Qt::Key_F4, {}}, {Qt::Key_F5, {}}, {Qt::Key_F6, {}}, {Qt::Key_F1, {}},
                 {Qt::Key_F2, {}}, {Qt::Key_F3, {}}, {Qt::Key_F1, Qt::ControlModifier}};
             for (const auto& [key, modifiers] : keys)

@@ -183,6 +183,8 @@ void Layout_test::menu_items_data() {
     QTest::addColumn<QString>("shortcut");
     QTest::newRow("calculation") << "Menu_Calculation" << "Расч&ёт" << "Расчёт" << "";
     QTest::newRow("calculate") << "Menu_Calculate" << "&Рассчитать!" << "Рассчитать!" << "F9";
+    QTest::newRow("analysis") << "Menu_Filter_analysis" << "&Анализ фильтра..."
+                              << "Точная проверка рассчитанного фильтра: АЧХ, номиналы, число звеньев" << "F7";
     QTest::newRow("save") << "Menu_Save" << "Со&хранить как..."
                           << "Сохранить исходные данные и результаты расчёта в текстовый файл" << "Ctrl+S";
     QTest::newRow("exit") << "Menu_Exit" << "В&ыход" << "Выход" << "Ctrl+Q";
@@ -221,7 +223,7 @@ void Layout_test::menu_structure() {
     };
     QCOMPARE(names(f.window->menuBar()), QStringList({"Menu_Calculation", "Menu_Options", "Menu_Information"}));
     QCOMPARE(names(f.Find<QMenu>("Menu_Calculation")),
-             QStringList({"Menu_Calculate", "Menu_N1", "Menu_Save", "Menu_N2", "Menu_Exit"}));
+             QStringList({"Menu_Calculate", "Menu_Filter_analysis", "Menu_N1", "Menu_Save", "Menu_N2", "Menu_Exit"}));
     QCOMPARE(names(f.Find<QMenu>("Menu_Options")), QStringList({"Menu_Clearing", "Menu_Examples"}));
     QCOMPARE(names(f.Find<QMenu>("Menu_Examples")),
              QStringList({"Menu_One_cascade", "Menu_Two_cascade", "Menu_Three_cascades"}));
@@ -253,6 +255,9 @@ void Layout_test::shortcuts_from_an_edit_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("effect");  // first log entry, or the modal window seen
     QTest::newRow("F9") << int(Qt::Key_F9) << 0 << "Menu_Calculate" << "message: ";
+    // The analysis window's library is not beside this test program: the message says so.
+    QTest::newRow("F7") << int(Qt::Key_F7) << 0 << "Menu_Filter_analysis"
+                        << "message: Окно анализа фильтра не открыто: не удалось загрузить библиотеку";
     QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << "Menu_Save" << "save dialog";
     QTest::newRow("Del") << int(Qt::Key_Delete) << 0 << "Menu_Clearing" << "confirm: Все данные будут стёрты.";
     QTest::newRow("keypad Del") << int(Qt::Key_Delete) << int(Qt::KeypadModifier) << "Menu_Clearing"
@@ -376,6 +381,9 @@ void Layout_test::menu_item_hints() {
     QTest::keyClick(menu, Qt::Key_Down);
     QTRY_COMPARE(menu->activeAction(), f.Action(QStringLiteral("Menu_Calculate")));
     QTRY_COMPARE(f.Status_bar()->currentMessage(), QStringLiteral("Рассчитать!"));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTRY_COMPARE(f.Status_bar()->currentMessage(),
+                 QStringLiteral("Точная проверка рассчитанного фильтра: АЧХ, номиналы, число звеньев"));
     QTest::keyClick(menu, Qt::Key_Down);
     QTRY_COMPARE(f.Status_bar()->currentMessage(),
                  QStringLiteral("Сохранить исходные данные и результаты расчёта в текстовый файл"));

@@ -1,0 +1,582 @@
+// The analysis window against the engine: the verdict and the tables carry
+// the engine's figures, a message greys the window, the resonance warning
+// still shows the plot, options analyse again, "Применить" calculates in the
+// main window, the curve passes through the engine's ripple, the netlist is
+// the calculator's, and the plot can be zoomed, read and saved.
+#include "analysis.h"
+#include "analysis_fixture.h"
+#include "application_shell.h"
+
+#include <QApplication>
+#include <QChartView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+namespace an = quimbrell::analysis;
+
+Analysis_fixture f;
+
+// The engine's analysis of the main window's fields.
+an::Analysis Engine(const an::Options& options = {}) {
+    std::array<std::string, 7> utf8;
+    quimbrell::Input_texts texts;
+    for (int n = 1; n <= 7; ++n) texts[n - 1] = utf8[n - 1] = f.Edit(n)->text().toStdString();
+    an::Analysis_outcome outcome =
+        an::Analyse(texts, quimbrell::Decimal_separator(Expected_separator().toStdString()), options);
+    if (!std::holds_alternative<an::Analysis>(outcome)) qFatal("the engine gave a message for these fields");
+    return std::get<an::Analysis>(std::move(outcome));
+}
+
+QString Engine_message() {
+    std::array<std::string, 7> utf8;
+    quimbrell::Input_texts texts;
+    for (int n = 1; n <= 7; ++n) texts[n - 1] = utf8[n - 1] = f.Edit(n)->text().toStdString();
+    const an::Analysis_outcome outcome =
+        an::Analyse(texts, quimbrell::Decimal_separator(Expected_separator().toStdString()));
+    const auto* message = std::get_if<quimbrell::Message>(&outcome);
+    return message ? QString::fromUtf8(message->text.data(), qsizetype(message->text.size())) : QString();
+}
+
+void Set_fields(const QStringList& texts) {
+    for (int n = 1; n <= 7; ++n) f.Edit(n)->setText(With_separator(texts[n - 1]));
+}
+
+// The three-link example calculated and the analysis window open on it.
+void Open_on(const char* preset = "Menu_Three_cascades") {
+    f.Load(QString::fromLatin1(preset));
+    f.Calculate();
+    f.Press_F7();
+    QVERIFY(f.Analysis_window());
+    QVERIFY(QTest::qWaitForWindowExposed(f.Analysis_window()));
+}
+
+QStringList Verdict_lines() { return f.In_analysis<QLabel>(QStringLiteral("Verdict_text"))->text().split(u'\n'); }
+QString Verdict_sign() { return f.In_analysis(QStringLiteral("Verdict_sign"))->accessibleName(); }
+bool Content_enabled() { return f.In_analysis(QStringLiteral("Analysis_content"))->isEnabled(); }
+QChart* Chart() { return f.In_analysis<QChartView>(QStringLiteral("Response_chart"))->chart(); }
+
+QLineSeries* Series(const QString& name) {
+    for (QAbstractSeries* series : Chart()->series())
+        if (series->objectName() == name) return qobject_cast<QLineSeries*>(series);
+    return nullptr;
+}
+
+// The numbers of a shown text read back, with the step of their last digit,
+// and the text with "#" in their place. A number is written with the
+// expected separator; "+" or "−" before it is its sign; digits after a
+// letter ("E12", "C1") are not a number.
+struct Figures {
+    QString shape;
+    QList<double> values;
+    QList<double> steps;
+};
+
+Figures Read_figures(const QString& text) {
+    const QRegularExpression number(QStringLiteral("(?<![\\p{L}\\d])([+\\x{2212}-]?)(\\d+)(?:%1(\\d+))?")
+                                        .arg(QRegularExpression::escape(Expected_separator())));
+    Figures figures;
+    qsizetype last = 0;
+    for (auto it = number.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        figures.shape += text.mid(last, match.capturedStart() - last) + QLatin1Char('#');
+        last = match.capturedEnd();
+        const QString decimals = match.captured(3);
+        double value = (match.captured(2) + QLatin1Char('.') + (decimals.isEmpty() ? QStringLiteral("0") : decimals)).toDouble();
+        if (!match.captured(1).isEmpty() && match.captured(1) != QLatin1String("+")) value = -value;
+        figures.values << value;
+        figures.steps << std::pow(10.0, -double(decimals.size()));
+    }
+    figures.shape += text.mid(last);
+    return figures;
+}
+
+// Each shown number is the engine's figure rounded to the digits shown.
+void Compare_figures(const Figures& shown, const QList<double>& engine, const QString& where) {
+    QCOMPARE(shown.values.size(), engine.size());
+    for (qsizetype i = 0; i < engine.size(); ++i) {
+        const double allowed = shown.steps[i] / 2 * (1 + 1e-9) + 1e-12 * std::fabs(engine[i]);
+        QVERIFY2(std::fabs(shown.values[i] - engine[i]) <= allowed,
+                 qPrintable(QStringLiteral("%1, figure %2: shown %3, engine %4")
+                                .arg(where).arg(i + 1).arg(shown.values[i], 0, 'g', 17).arg(engine[i], 0, 'g', 17)));
+    }
+}
+
+double mH(double henries) { return henries * 1e3; }
+double uF(double farads) { return farads * 1e6; }
+
+const QString Misses_shape = QStringLiteral(
+    "Пульсация на выходе # В больше заданной # В. Ёмкость каждого конденсатора нужно увеличить в # раза, до # мкФ; "
+    "стандартные номиналы (E12): # мГн, # мкФ — пульсация # В.");
+const QString Meets_shape = QStringLiteral(
+    "Фильтр обеспечивает заданную пульсацию: # В при заданной # В. Стандартные номиналы (E12): # мГн, # мкФ — "
+    "пульсация # В.");
+const QString Resonance_shape = QStringLiteral(
+    "Резонансный подъём # дБ на частоте # Гц; демпфирующая цепь # Ом + # мкФ на каждом конденсаторе снижает его до # дБ.");
+const QString Entered_shape = QStringLiteral(
+    "Расчёт принимает частоту пульсаций равной m·f = # Гц. Если # Гц — частота самих пульсаций, фильтр пропустит # В "
+    "из # В (# дБ).");
+
+QList<double> Check_figures(const an::Analysis& a) {
+    QList<double> figures{a.check.ripple_out_v, a.filter.Inputs.Ripple_out};
+    if (!a.check.meets_target) figures << a.corrected->factor << uF(a.corrected->capacitance_f);
+    return figures << mH(a.standard.inductance_h) << uF(a.standard.capacitance_f) << a.standard.ripple_out_v;
+}
+QList<double> Resonance_figures(const an::Analysis& a) {
+    return {a.highest.gain_db, a.highest.frequency_hz, a.damping.resistance_ohm, uF(a.damping.capacitance_f),
+            a.damping.peak_gain_db};
+}
+QList<double> Entered_figures(const an::Analysis& a) {
+    const auto& entered = *a.check_at_entered_frequency;
+    return {a.design.ripple_frequency_hz, entered.frequency_hz, entered.ripple_out_v, a.filter.Inputs.Ripple_in,
+            20 * std::log10(entered.ripple_out_v / a.filter.Inputs.Ripple_in)};
+}
+
+struct Example_case {
+    const char* preset;
+    const char* sign;
+    QString check_shape;
+};
+
+const Example_case Examples[] = {
+    {"Menu_One_cascade", "выполнено", Meets_shape},
+    {"Menu_Two_cascade", "не выполнено", Misses_shape},
+    {"Menu_Three_cascades", "не выполнено", Misses_shape},
+};
+
+// The shown table as caption → value cells.
+QMap<QString, QStringList> Table_rows(QTableWidget* table) {
+    QMap<QString, QStringList> rows;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 1; c < table->columnCount(); ++c)
+            if (table->item(r, c) && table->columnSpan(r, 0) == 1 && (c == 1 || table->columnSpan(r, 1) == 1))
+                cells << table->item(r, c)->text();
+        rows[table->item(r, 0)->text()] = cells;
+    }
+    return rows;
+}
+
+}  // namespace
+
+class Window_test : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        f.Open();
+        QVERIFY(f.window);
+    }
+    void cleanup() {
+        QVERIFY2(f.modals->seen.isEmpty(), qPrintable(f.modals->seen.join(QLatin1Char(','))));
+        f.Close();
+    }
+
+    void examples_give_the_engines_verdict_data() {
+        QTest::addColumn<int>("example");
+        for (int i = 0; i < 3; ++i) QTest::newRow(Examples[i].preset) << i;
+    }
+    void examples_give_the_engines_verdict() {
+        QFETCH(int, example);
+        const Example_case& c = Examples[example];
+        Open_on(c.preset);
+        const an::Analysis a = Engine();
+        const QStringList lines = Verdict_lines();
+        QCOMPARE(Verdict_sign(), QString::fromUtf8(c.sign));
+        QVERIFY(Content_enabled());
+        // Each example: the check, a resonance peak above +3 dB, and m = 2.
+        QCOMPARE(lines.size(), 3);
+        const QString shapes[] = {c.check_shape, Resonance_shape, Entered_shape};
+        const QList<double> figures[] = {Check_figures(a), Resonance_figures(a), Entered_figures(a)};
+        for (int i = 0; i < 3; ++i) {
+            const Figures shown = Read_figures(lines[i]);
+            QCOMPARE(shown.shape, shapes[i]);
+            Compare_figures(shown, figures[i], lines[i]);
+        }
+    }
+
+    // The three-link example as it reads, to the digit.
+    void three_link_verdict_as_it_reads() {
+        Open_on();
+        const QStringList lines = Verdict_lines();
+        QCOMPARE(lines.value(0),
+                 With_separator(QStringLiteral(
+                     "Пульсация на выходе 0,0644 В больше заданной 0,04 В. Ёмкость каждого конденсатора нужно увеличить "
+                     "в 1,121 раза, до 529,4 мкФ; стандартные номиналы (E12): 10 мГн, 560 мкФ — пульсация 0,0198 В.")));
+        QCOMPARE(lines.value(2), With_separator(QStringLiteral(
+                                     "Расчёт принимает частоту пульсаций равной m·f = 200 Гц. Если 100 Гц — частота "
+                                     "самих пульсаций, фильтр пропустит 19,3 В из 7 В (+8,8 дБ).")));
+        QVERIFY(lines.value(1).startsWith(With_separator(QStringLiteral("Резонансный подъём +11,9 дБ на частоте 140 Гц;"))));
+    }
+
+    void examples_give_the_engines_tables_data() { examples_give_the_engines_verdict_data(); }
+    void examples_give_the_engines_tables() {
+        QFETCH(int, example);
+        Open_on(Examples[example].preset);
+        const an::Analysis a = Engine();
+        auto* values = f.In_analysis<QTableWidget>(QStringLiteral("Values_table"));
+        const QMap<QString, QStringList> rows = Table_rows(values);
+        const QString none = QStringLiteral("—");
+        const auto corrected = [&](double value) { return a.corrected ? value : std::nan(""); };
+        const QList<std::pair<QString, QList<double>>> expected = {
+            {QStringLiteral("Индуктивность дросселя, мГн"),
+             {mH(a.design.inductance_h), corrected(mH(a.design.inductance_h)), mH(a.standard.inductance_h)}},
+            {QStringLiteral("Ёмкость конденсатора, мкФ"),
+             {uF(a.design.capacitance_f), corrected(uF(a.corrected->capacitance_f)), uF(a.standard.capacitance_f)}},
+            {QStringLiteral("Пульсация на выходе, В"),
+             {a.check.ripple_out_v, corrected(a.corrected->ripple_out_v), a.standard.ripple_out_v}},
+            {QStringLiteral("Наибольшее напряжение на конденсаторе, В"), {a.stress.capacitor_voltage_peak_v}},
+            {QStringLiteral("Номинальное напряжение конденсаторов, В"), {*a.stress.capacitor_rating_v}},
+            {QStringLiteral("Сопротивление Rd, Ом"), {a.damping.resistance_ohm}},
+            {QStringLiteral("Ёмкость Cd, мкФ"), {uF(a.damping.capacitance_f)}},
+            {QStringLiteral("Наибольший подъём АЧХ с демпфированием, дБ"), {a.damping.peak_gain_db}},
+        };
+        QList<std::pair<QString, QList<double>>> per_link;
+        for (int i = 0; i < a.design.links; ++i) {
+            per_link.append({QStringLiteral("Ток пульсаций конденсатора C%1 (действующий), А").arg(i + 1),
+                             {a.stress.capacitor_ripple_current_a_rms[std::size_t(i)]}});
+            per_link.append({QStringLiteral("Пиковый ток дросселя L%1, А").arg(i + 1),
+                             {a.stress.choke_current_peak_a[std::size_t(i)]}});
+        }
+        for (const auto& [caption, engine] : expected + per_link) {
+            QVERIFY2(rows.contains(caption), qPrintable(caption));
+            QStringList cells = rows[caption];
+            QCOMPARE(cells.size(), engine.size());
+            QList<double> present;
+            Figures shown;
+            for (qsizetype i = 0; i < cells.size(); ++i) {
+                if (std::isnan(engine[i])) {
+                    QCOMPARE(cells[i], none);
+                    continue;
+                }
+                const Figures cell = Read_figures(cells[i]);
+                QCOMPARE(cell.shape, QStringLiteral("#"));
+                shown.values << cell.values;
+                shown.steps << cell.steps;
+                present << engine[i];
+            }
+            Compare_figures(shown, present, caption);
+        }
+        // The wire is the calculation's own text.
+        QCOMPARE(rows[QStringLiteral("Диаметр провода обмотки дросселя (по расчёту), мм")],
+                 QStringList(f.window->findChild<QLabel*>(QStringLiteral("Label1"))->text()));
+
+        // "Копировать": the whole table, tab-separated, a header first.
+        f.In_analysis<QPushButton>(QStringLiteral("Copy_values"))->click();
+        const QStringList copied = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(copied.size(), values->rowCount() + 1);
+        QCOMPARE(copied.front().split(u'\t').size(), 4);
+        QCOMPARE(copied[1].split(u'\t'), QStringList({QStringLiteral("Индуктивность дросселя, мГн")}) + rows.value(QStringLiteral("Индуктивность дросселя, мГн")));
+
+        // The link-count table, the recommended row marked and chosen.
+        auto* links = f.In_analysis<QTableWidget>(QStringLiteral("Links_table"));
+        QCOMPARE(links->rowCount(), 8);
+        QCOMPARE(int(a.links_table.size()), 8);
+        for (int r = 0; r < 8; ++r) {
+            const an::Table_row& row = a.links_table[std::size_t(r)];
+            QCOMPARE(links->item(r, 0)->text(), QString::number(row.links));
+            if (row.fault) continue;
+            Figures shown;
+            for (int c = 1; c <= 6; ++c) {
+                const Figures cell = Read_figures(links->item(r, c)->text());
+                shown.values << cell.values;
+                shown.steps << cell.steps;
+            }
+            Compare_figures(shown,
+                            {mH(row.inductance_h), uF(row.capacitance_f), row.ripple_out_v, *row.corrected_factor,
+                             uF(*row.corrected_capacitance_f), *row.stored_energy_j},
+                            QStringLiteral("links row %1").arg(r + 1));
+            const bool recommended = a.recommended_links == row.links;
+            QCOMPARE(links->item(r, 7)->text().contains(QStringLiteral("рекомендуется")), recommended);
+            QCOMPARE(links->item(r, 7)->text().contains(QStringLiteral("резонанс")), row.resonance_warning);
+            if (recommended) QVERIFY(links->item(r, 0)->isSelected());
+        }
+    }
+
+    void message_greys_the_window_data() {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("message");  // empty: the message of Calculate for these fields
+        QTest::newRow("reading message") << QStringList(7, QStringLiteral("0")) << QString();
+        QTest::newRow("calculation fault") << QStringList({"1000", "1e-36", "2000", "1", "100", "2", "1"})
+                                           << QStringLiteral("При выполнении расчёта произошла ошибка.");
+        const QString links_message = QStringLiteral("Анализ возможен только для целого числа звеньев от 1 до 50.");
+        QTest::newRow("fractional links") << QStringList({"7", "0,04", "50", "3", "100", "2", "2,5"}) << links_message;
+        QTest::newRow("51 links") << QStringList({"7", "0,04", "50", "3", "100", "2", "51"}) << links_message;
+    }
+    void message_greys_the_window() {
+        QFETCH(QStringList, fields);
+        QFETCH(QString, message);
+        Open_on();
+        QVERIFY(Content_enabled());
+        QCOMPARE(Chart()->opacity(), 1.0);
+        f.platform->log.clear();
+
+        Set_fields(fields);
+        f.Calculate();
+        const QStringList boxes = f.platform->Messages();  // the main window's own box, if any
+        if (message.isEmpty()) message = boxes.value(0);
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(Engine_message(), message);
+        QCOMPARE(Verdict_lines(), QStringList(message));
+        QCOMPARE(Verdict_sign(), QStringLiteral("сообщение"));
+        QVERIFY(!Content_enabled());
+        QVERIFY(Chart()->opacity() < 1);
+        QCOMPARE(boxes.size(), fields.last() == QLatin1String("2,5") ? 0 : 1);  // no box of the window's own
+
+        // The next good calculation brings it back.
+        f.Load("Menu_Two_cascade");
+        f.Calculate();
+        QVERIFY(Content_enabled());
+        QCOMPARE(Chart()->opacity(), 1.0);
+        QCOMPARE(Read_figures(Verdict_lines().front()).shape, Misses_shape);
+    }
+
+    void resonance_warning_still_shows_the_plot() {
+        Open_on();
+        f.platform->log.clear();
+        Set_fields({"10", "1", "15", "1", "100", "2", "3"});
+        f.Calculate();
+        const QString warning = QString::fromUtf8(quimbrell::Resonance_message.data(), qsizetype(quimbrell::Resonance_message.size()));
+        QCOMPARE(f.platform->Messages(), QStringList(warning));  // Calculate warns as ever
+        const QStringList lines = Verdict_lines();
+        QCOMPARE(lines.value(0), warning);
+        QVERIFY(lines.size() >= 2);
+        const an::Analysis a = Engine();
+        QVERIFY(a.design.resonance_warning);
+        Compare_figures(Read_figures(lines[1]), Check_figures(a), lines[1]);
+        QVERIFY(Content_enabled());
+        QCOMPARE(Chart()->opacity(), 1.0);
+        QVERIFY(Series(QStringLiteral("Curve_design"))->count() > 100);
+        QCOMPARE(f.In_analysis<QTableWidget>(QStringLiteral("Values_table"))->item(0, 1)->text(),
+                 With_separator(QStringLiteral("13,11")));  // the warned design's own choke
+    }
+
+    void options_analyse_again_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QStringList>("standard");  // L (mH) and C (µF) of the standard column; empty: as E12
+        QTest::newRow("E6") << "Series" << 0.0 << QStringList({"10", "680"});
+        QTest::newRow("E12") << "Series" << 1.0 << QStringList({"10", "560"});
+        QTest::newRow("E24") << "Series" << 2.0 << QStringList({"9,1", "560"});
+        QTest::newRow("choke resistance") << "Choke_resistance" << 0.5 << QStringList();
+        QTest::newRow("ESR") << "Esr" << 0.02 << QStringList();
+    }
+    void options_analyse_again() {
+        QFETCH(QString, option);
+        QFETCH(double, value);
+        QFETCH(QStringList, standard);
+        Open_on();
+        an::Options options;
+        if (option == QLatin1String("Series")) {
+            f.In_analysis<QComboBox>(option)->setCurrentIndex(int(value));
+            options.series = value == 0 ? an::Series::E6 : value == 1 ? an::Series::E12 : an::Series::E24;
+        } else {
+            f.In_analysis<QDoubleSpinBox>(option)->setValue(value);
+            (option == QLatin1String("Esr") ? options.esr : options.choke_resistance) = value;
+        }
+        const an::Analysis a = Engine(options);
+        auto* table = f.In_analysis<QTableWidget>(QStringLiteral("Values_table"));
+        const QString series = QString::fromLatin1(an::Series_name(options.series).data());
+        QCOMPARE(table->horizontalHeaderItem(3)->text(), QStringLiteral("Стандартные (%1)").arg(series));
+        if (!standard.isEmpty()) {
+            QCOMPARE(table->item(0, 3)->text(), With_separator(standard[0]));
+            QCOMPARE(table->item(1, 3)->text(), With_separator(standard[1]));
+            QVERIFY(Verdict_lines().front().contains(With_separator(
+                QStringLiteral("стандартные номиналы (%1): %2 мГн, %3 мкФ").arg(series, standard[0], standard[1]))));
+        }
+        const QMap<QString, QStringList> rows = Table_rows(table);
+        Figures shown;
+        for (const QString& cell : rows[QStringLiteral("Пульсация на выходе, В")]) {
+            const Figures one = Read_figures(cell);
+            shown.values << one.values;
+            shown.steps << one.steps;
+        }
+        Compare_figures(shown, {a.check.ripple_out_v, a.corrected->ripple_out_v, a.standard.ripple_out_v}, option);
+        QCOMPARE(Series(QStringLiteral("Curve_standard"))->name(), QStringLiteral("Стандартные номиналы (%1)").arg(series));
+    }
+
+    void apply_writes_the_link_count_and_calculates() {
+        Open_on();
+        auto* links = f.In_analysis<QTableWidget>(QStringLiteral("Links_table"));
+        auto* apply = f.In_analysis<QPushButton>(QStringLiteral("Apply_links"));
+        QVERIFY(links->item(2, 0)->isSelected());  // the recommended three links
+        links->selectRow(1);
+        QVERIFY(apply->isEnabled());
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QCOMPARE(f.Edit(7)->text(), QStringLiteral("2"));
+        QVERIFY(f.window->findChild<QLabel*>(QStringLiteral("Label1"))->isVisible());  // Calculate ran
+        QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("Label7"))->text(), With_separator(QStringLiteral("13,23")));
+        const an::Analysis a = Engine();
+        QCOMPARE(a.design.links, 2);
+        Compare_figures(Read_figures(Verdict_lines().front()), Check_figures(a), QStringLiteral("after Применить"));
+        QVERIFY(links->item(1, 7)->text().contains(QStringLiteral("сейчас в расчёте")));
+        QCOMPARE(f.platform->Messages(), QStringList());
+    }
+
+    void curve_passes_through_the_engines_ripple_data() { examples_give_the_engines_verdict_data(); }
+    void curve_passes_through_the_engines_ripple() {
+        QFETCH(int, example);
+        Open_on(Examples[example].preset);
+        const an::Analysis a = Engine();
+        const double expected_db = 20 * std::log10(a.check.ripple_out_v / a.filter.Inputs.Ripple_in);
+        const QList<QPointF> points = Series(QStringLiteral("Curve_design"))->points();
+        const auto at = std::find_if(points.begin(), points.end(),
+                                     [&](const QPointF& p) { return p.x() == a.design.ripple_frequency_hz; });
+        QVERIFY(at != points.end());
+        QVERIFY2(std::fabs(at->y() - expected_db) < 1e-9, qPrintable(QString::number(at->y() - expected_db)));
+        // The plot spans f0/100 to 100·f_r and reaches every peak's top.
+        QCOMPARE(points.front().x(), a.range_from_hz);
+        QCOMPARE(points.back().x(), a.range_to_hz);
+        for (const an::Peak& peak : a.peaks)
+            QVERIFY(std::any_of(points.begin(), points.end(), [&](const QPointF& p) {
+                return std::fabs(p.x() / peak.frequency_hz - 1) < 1e-3 && std::fabs(p.y() - peak.gain_db) < 0.01;
+            }));
+    }
+
+    void netlist_save_writes_the_calculators_bytes_data() {
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<double>("esr");
+        QTest::newRow("design") << "design" << 0.0;
+        QTest::newRow("corrected") << "corrected" << 0.0;
+        QTest::newRow("standard") << "standard" << 0.0;
+        QTest::newRow("damped") << "damped" << 0.0;
+        QTest::newRow("damped, ESR") << "damped" << 0.05;
+    }
+    void netlist_save_writes_the_calculators_bytes() {
+        QFETCH(QString, variant);
+        QFETCH(double, esr);
+        Open_on();
+        f.In_analysis<QDoubleSpinBox>(QStringLiteral("Esr"))->setValue(esr);
+        auto* variants = f.In_analysis<QComboBox>(QStringLiteral("Netlist_variant"));
+        const auto chosen = an::Variant_named(variant.toStdString());
+        QVERIFY(chosen);
+        variants->setCurrentIndex(variants->findData(int(*chosen)));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("фильтр.cir"));
+        f.platform->save_paths.push_back(path);
+        f.In_analysis<QPushButton>(QStringLiteral("Save_netlist"))->click();
+        QCOMPARE(f.platform->save_requests.size(), 1);
+        const quimbrell::Save_dialog_request& request = f.platform->save_requests.front();
+        QCOMPARE(request.title, QStringLiteral("Сохранение схемы для SPICE"));
+        QCOMPARE(request.filters, QStringList(QStringLiteral("Схема SPICE (*.cir)")));
+        QCOMPARE(request.default_suffix, QStringLiteral("cir"));
+
+        QStringList arguments{QStringLiteral("--analyse"), QStringLiteral("--decimal-separator"), Expected_separator(),
+                              QStringLiteral("--netlist"), QStringLiteral("-"), QStringLiteral("--variant"), variant,
+                              QStringLiteral("--esr"), QString::number(esr)};
+        for (int n = 1; n <= 7; ++n) arguments << f.Edit(n)->text();
+        QProcess calculator;
+        calculator.start(QStringLiteral(QUIMBRELL_CALC), arguments);
+        QVERIFY(calculator.waitForFinished(30000));
+        QCOMPARE(calculator.exitCode(), 0);
+        const QByteArray expected = calculator.readAllStandardOutput();
+        QVERIFY(expected.startsWith("*"));
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), expected);
+
+        // Saving again over it asks as Save does; "Нет" leaves it, and the path is offered again.
+        QVERIFY(written.resize(0));
+        written.close();
+        f.platform->save_paths.push_back(path);
+        f.In_analysis<QPushButton>(QStringLiteral("Save_netlist"))->click();
+        QCOMPARE(f.platform->Confirmations(), QStringList(QStringLiteral("Перезаписать существующий файл %1 ?").arg(path)));
+        QCOMPARE(QFileInfo(path).size(), 0);
+        QCOMPARE(f.platform->save_requests.last().offered_path, path);
+    }
+
+    void plot_zooms_reads_and_saves() {
+        Open_on();
+        auto* view = f.In_analysis<QChartView>(QStringLiteral("Response_chart"));
+        auto* axis = qobject_cast<QLogValueAxis*>(Chart()->axes(Qt::Horizontal).front());
+        const double from = axis->min(), to = axis->max();
+        const QPoint centre = Chart()->plotArea().center().toPoint();
+
+        // The readout names the frequency under the pointer and each curve's gain there.
+        QTest::mouseMove(view->viewport(), centre);
+        auto* readout = f.In_analysis<QLabel>(QStringLiteral("Readout"));
+        QTRY_VERIFY(readout->text().contains(QStringLiteral(" Гц: Расчёт ")));
+        QCOMPARE(readout->text().count(QStringLiteral(" дБ")), 4);
+
+        // The wheel zooms in around the pointer; the button restores the whole range.
+        QWheelEvent wheel(centre, view->viewport()->mapToGlobal(centre), {}, QPoint(0, 240), Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+        QVERIFY(axis->min() > from && axis->max() < to);
+        f.In_analysis<QToolButton>(QStringLiteral("Reset_zoom"))->click();
+        QCOMPARE(axis->min(), from);
+        QCOMPARE(axis->max(), to);
+
+        // A legend entry hides its curve, and the readout leaves it out.
+        QLineSeries* damped = Series(QStringLiteral("Curve_damped"));
+        emit Chart()->legend()->markers(damped).front()->clicked();
+        QVERIFY(!damped->isVisible());
+        QTest::mouseMove(view->viewport(), centre + QPoint(5, 0));
+        QTRY_COMPARE(readout->text().count(QStringLiteral(" дБ")), 3);
+
+        // The context menu saves the plot as PNG and as SVG.
+        QTemporaryDir folder;
+        const struct {
+            int action;
+            QString file;
+            QByteArray start;
+        } saves[] = {{2, QStringLiteral("plot.png"), QByteArray("\x89PNG")}, {3, QStringLiteral("plot.svg"), QByteArray("<?xml")}};
+        for (const auto& save : saves) {
+            f.platform->save_paths.push_back(folder.filePath(save.file));
+            QTimer::singleShot(100, [&save] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu) return;
+                menu->actions().value(save.action)->trigger();
+                menu->close();
+            });
+            QContextMenuEvent event(QContextMenuEvent::Mouse, centre, view->viewport()->mapToGlobal(centre));
+            QApplication::sendEvent(view->viewport(), &event);
+            QFile file(folder.filePath(save.file));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(save.file));
+            QVERIFY(file.readAll().startsWith(save.start));
+        }
+        QCOMPARE(f.platform->save_requests.size(), 2);
+        QCOMPARE(f.platform->save_requests[1].default_suffix, QStringLiteral("svg"));
+    }
+
+    void size_and_place_are_remembered() {
+        Open_on();
+        QWidget* analysis = f.Analysis_window();
+        analysis->setGeometry(QRect(120, 90, 760, 540));
+        QTRY_COMPARE(analysis->size(), QSize(760, 540));
+        analysis->close();
+        f.Close();
+        f.Open();
+        f.Press_F7();
+        analysis = f.Analysis_window();
+        QVERIFY(QTest::qWaitForWindowExposed(analysis));
+        QCOMPARE(analysis->geometry(), QRect(120, 90, 760, 540));
+    }
+};
+
+int main(int argc, char** argv) {
+    quimbrell::Application application(argc, argv);
+    quimbrell::Set_up_application(application);
+    Window_test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_test.moc"
