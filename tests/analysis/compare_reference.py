@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """quimbrell-calc --analyse against the independent model, on random designs.
 
-Usage: compare_reference.py QUIMBRELL_CALC [--seed N] [--count N]
+Usage: compare_reference.py QUIMBRELL_CALC [--seed N] [--count N] [--max-links N]
 
 Each design is drawn at random (a fixed seed by default, so a failure can be
 repeated), analysed by the program (JSON) and by reference_model.py, and the
@@ -22,8 +22,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import reference_model as model  # noqa: E402
 
 
-def random_design(rng):
-    links = rng.randint(1, 8)
+def random_design(rng, max_links):
+    links = rng.randint(1, max_links)
     phases = rng.choice([1, 2, 3, 6, 12])
     smoothing = 10 ** rng.uniform(0.7, 4)
     ripple_in = round(10 ** rng.uniform(-0.5, 1.7), 3)
@@ -160,11 +160,12 @@ def main():
     parser.add_argument("calc")
     parser.add_argument("--seed", type=int, default=20261216)
     parser.add_argument("--count", type=int, default=16)
+    parser.add_argument("--max-links", type=int, default=8)
     args = parser.parse_args()
     rng = random.Random(args.seed)
     failed = 0
     for _ in range(args.count):
-        texts, options = random_design(rng)
+        texts, options = random_design(rng, args.max_links)
         result = compare(texts, options, run_program(args.calc, texts, options))
         status = "ok" if not result.failures else "FAILED"
         print("%-6s %s" % (status, result.label), flush=True)

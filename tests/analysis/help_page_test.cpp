@@ -2,11 +2,12 @@
 // rounded as written there.
 #include "analysis.h"
 
+#include "../cli/help_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,26 +15,13 @@
 namespace quimbrell::analysis {
 namespace {
 
-using Row = std::vector<std::string>;
+using testing_support::Html_row;
 
-// The rows of plain cells (<td>) of the first table after the marker.
-std::vector<Row> Table_after(const std::string& marker) {
+std::vector<Html_row> Table_after(const std::string& marker) {
     std::ifstream file(std::string(QUIMBRELL_HELP_SOURCE) + "/analysis.html", std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
-    const std::string page = text.str();
-    const auto start = page.find(marker);
-    if (start == std::string::npos) return {};
-    const std::string table = page.substr(start, page.find("</table>", start) - start);
-    std::vector<Row> rows;
-    const std::regex row_pattern("<tr>(.*?)</tr>"), cell_pattern("<td>(.*?)</td>");
-    for (std::sregex_iterator r(table.begin(), table.end(), row_pattern), none; r != none; ++r) {
-        const std::string cells = (*r)[1];
-        Row row;
-        for (std::sregex_iterator c(cells.begin(), cells.end(), cell_pattern); c != none; ++c) row.push_back((*c)[1]);
-        if (!row.empty()) rows.push_back(row);
-    }
-    return rows;
+    return testing_support::Html_table_after(text.str(), marker);
 }
 
 // The quoted text ("0,0644", "+11,9", "2236") is the value rounded to the digits it shows.
