@@ -2,7 +2,7 @@
 // rounded as written there.
 #include "analysis.h"
 
-#include "../cli/help_tables.h"
+#include "help_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // example data sets with their results, the sample report and the resonance
 // example, all with "," as the decimal separator.
 #include "calculation.h"
-#include "help_tables.h"
 #include "report.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,7 +22,24 @@ std::string Page(const char* name) {
     return text.str();
 }
 
-using testing_support::Html_table_after;
+using Row = std::vector<std::string>;
+
+// The rows of plain cells (<td>) of the first table after the marker.
+std::vector<Row> Table_after(const std::string& page, const std::string& marker) {
+    const auto start = page.find(marker);
+    if (start == std::string::npos) return {};
+    const auto end = page.find("</table>", start);
+    const std::string table = page.substr(start, end - start);
+    std::vector<Row> rows;
+    const std::regex row_pattern("<tr>(.*?)</tr>"), cell_pattern("<td>(.*?)</td>");
+    for (std::sregex_iterator r(table.begin(), table.end(), row_pattern), none; r != none; ++r) {
+        const std::string cells = (*r)[1];
+        Row row;
+        for (std::sregex_iterator c(cells.begin(), cells.end(), cell_pattern); c != none; ++c) row.push_back((*c)[1]);
+        if (!row.empty()) rows.push_back(row);
+    }
+    return rows;
+}
 
 const Decimal_separator comma = Decimal_separator::comma();
 constexpr Example Examples[] = {Example::One_link, Example::Two_links, Example::Three_links};
@@ -42,8 +59,8 @@ Label_texts Results_of(const std::array<std::string, 7>& texts) {
 
 TEST(Help_figures, ExampleDataAndResultsAreTheCalculators) {
     const std::string page = Page("examples.html");
-    const auto inputs = Html_table_after(page, "Исходные данные примеров");
-    const auto results = Html_table_after(page, "Результаты, которые показывает программа");
+    const auto inputs = Table_after(page, "Исходные данные примеров");
+    const auto results = Table_after(page, "Результаты, которые показывает программа");
     ASSERT_EQ(7u, inputs.size());
     ASSERT_EQ(7u, results.size());
     for (std::size_t e = 0; e < std::size(Examples); ++e) {

@@ -1,4 +1,4 @@
-// Reading the tables of the help pages, for the tests that check their figures.
+// Reading the tables of a help page, for the tests that check its figures.
 #pragma once
 
 #include <regex>
