@@ -25,6 +25,9 @@ packages=(
   fonts-liberation imagemagick
   # the batch benchmark's timing (GNU time)
   time
+  # the filter analysis checks: an independent model of the circuit (Python)
+  # and the exported netlists simulated by ngspice
+  python3 ngspice
 )
 
 missing=()

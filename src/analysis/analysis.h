@@ -64,7 +64,7 @@ struct Correction {
 struct Standard_values {
     Series series = Series::E12;
     double inductance_h = 0;   // the smallest series value ≥ L
-    double capacitance_f = 0;  // the smallest series value ≥ the corrected C
+    double capacitance_f = 0;  // the smallest series value ≥ the corrected C (≥ C without a correction)
     double ripple_out_v = 0;
     bool meets_target = false;
 };

@@ -69,7 +69,8 @@ Scaled Walk_back(const Ladder& ladder, double frequency, Visit visit) {
         }
     }
     // Keep |value| near 1 so that its square neither overflows nor underflows.
-    const int magnitude = std::max(std::ilogb(std::fabs(voltage.real())), std::ilogb(std::fabs(voltage.imag())));
+    if (voltage == 0.0 || !std::isfinite(Magnitude_bound(voltage))) return {voltage, exponent};
+    const int magnitude = std::ilogb(Magnitude_bound(voltage));
     return {Scale(voltage, -magnitude), exponent + magnitude};
 }
 

@@ -78,14 +78,22 @@ std::optional<std::string> Netlist(const Analysis& analysis, Variant variant) {
     }
     Line(out, {"Rload", "out", "0", number(ladder.load_resistance)});
 
-    // The transient run: twenty periods of the ripple or of the ladder's
-    // lowest resonance, whichever is longer, fifty steps per ripple period.
+    // The transient run: long enough for the ripple to settle (twenty ripple
+    // periods, twenty periods of the lowest resonance, ten decay times of the
+    // slowest-dying peak, whichever is longest), a hundred steps per ripple period.
     const double lowest_resonance = std::sin(std::numbers::pi / (2 * (2 * ladder.links + 1))) /
                                     (std::numbers::pi * std::sqrt(ladder.inductance * ladder.capacitance));
-    const double stop = 20 / std::min(ripple_frequency, lowest_resonance);
-    const double step = 1 / (50 * ripple_frequency);
+    double stop = 20 / std::min(ripple_frequency, lowest_resonance);
+    for (const Peak& peak : Find_peaks(ladder, analysis.range_from_hz, analysis.range_to_hz).peaks)
+        stop = std::max(stop, 10 * Decay_time(ladder, peak));
+    const double step = 1 / (100 * ripple_frequency);
+    // With the .print lines a batch run (ngspice -b) prints what it simulated;
+    // ngspice then keeps only what they name unless told to keep everything.
+    out += ".save all\n";
     Line(out, {".ac", "dec", "100", number(analysis.range_from_hz), number(analysis.range_to_hz)});
+    out += ".print ac vdb(out) vp(out)\n";
     Line(out, {".tran", number(step), number(stop), "0", number(step)});
+    out += ".print tran v(out)\n";
     out += ".end\n";
     return out;
 }

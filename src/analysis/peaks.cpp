@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <numbers>
 #include <utility>
 
 namespace quimbrell::analysis {
@@ -12,7 +13,7 @@ namespace quimbrell::analysis {
 namespace {
 
 constexpr double Frequency_tolerance = 1e-9;  // relative
-constexpr double Resistance_tolerance = 1e-6;  // relative
+constexpr double Resistance_tolerance = 1e-5;  // relative
 
 }  // namespace
 
@@ -31,6 +32,19 @@ Peak_search Find_peaks(const Ladder& ladder, double from, double to) {
     }
     search.highest = {highest.at, Gain_db(ladder, highest.at)};
     return search;
+}
+
+double Decay_time(const Ladder& ladder, const Peak& peak) {
+    const double f = peak.frequency_hz, top = Gain_squared(ladder, f);
+    // A step small against the peak's width, where the top is still a parabola.
+    double h = 1e-2;
+    while (h > 1e-9 && (Gain_squared(ladder, f * (1 + h)) < 0.99 * top || Gain_squared(ladder, f * (1 - h)) < 0.99 * top))
+        h /= 4;
+    const double curvature =
+        (Gain_squared(ladder, f * (1 + h)) - 2 * top + Gain_squared(ladder, f * (1 - h))) / ((f * h) * (f * h));
+    if (!(curvature < 0)) return 0;
+    const double sigma_hz = std::sqrt(-2 * top / curvature);
+    return 1 / (2 * std::numbers::pi * sigma_hz);
 }
 
 Damping_choice Choose_damping(Ladder ladder, double from, double to) {

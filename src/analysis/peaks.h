@@ -21,6 +21,11 @@ struct Peak_search {
 // resonance, each rise refined to its top.
 Peak_search Find_peaks(const Ladder& ladder, double from, double to);
 
+// The time constant (s) with which the ringing of a peak's resonance dies
+// away: 1/σ for the pole σ ± jω that makes the peak, from the curvature of
+// |H|² at its top (|H|² ≈ A / ((ω − ω_d)² + σ²) there).
+double Decay_time(const Ladder& ladder, const Peak& peak);
+
 struct Damping_choice {
     double resistance = 0;  // Ohm
     Peak highest;

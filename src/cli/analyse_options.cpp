@@ -69,7 +69,8 @@ const char* Analyse_usage_text() {
 }
 
 const char* Analyse_help_text() {
-    return "  --analyse, --analyze   check the designed filter as a real ladder instead:\n"
+    return "\nFilter analysis:\n"
+           "  --analyse, --analyze   check the designed filter as a real ladder instead:\n"
            "                         the ripple it lets through at phases x frequency,\n"
            "                         its resonance peaks, the capacitance factor that\n"
            "                         meets the target, standard values, part stress,\n"
@@ -83,8 +84,8 @@ const char* Analyse_help_text() {
            "                         then instead of the summary); --force replaces a file\n"
            "  --variant V            the circuit of --netlist and --response: design\n"
            "                         (default), corrected, standard or damped\n"
-           "  --response             add the response, 400 points from f0/100 to 100 x\n"
-           "                         the ripple frequency, to the JSON\n";
+           "  --response             add the response: 400 points from f0/100 to 100 x\n"
+           "                         the ripple frequency (a table, or \"response\" in JSON)\n";
 }
 
 }  // namespace quimbrell::cli

@@ -106,7 +106,9 @@ std::string Analysis_summary(const Analysis& a) {
     for (std::size_t i = 0; i < a.peaks.size(); ++i) out += (i ? ", " : " ") + Peak_text(a.peaks[i]);
     out += "\nHighest gain from " + Quantity(a.range_from_hz, "Hz") + " to " + Quantity(a.range_to_hz, "Hz") + ": " +
            Peak_text(a.highest) + "\n";
-    if (a.corrected)
+    if (a.corrected && a.corrected->factor == 1)
+        out += "Corrected: not needed, the design meets the target with any larger capacitors too\n";
+    else if (a.corrected)
         out += "Corrected: every capacitor x " + Format("%.4f", a.corrected->factor) + " = " +
                Microfarads(a.corrected->capacitance_f) + ", ripple " + Quantity(a.corrected->ripple_out_v, "V") + "\n";
     else

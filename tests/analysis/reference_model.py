@@ -133,24 +133,32 @@ def peaks(filt, lo, hi, per_decade=4000):
 
 def correction_factor(make_filter, freq, amplitude, target, per_decade=1000):
     """Smallest k >= 1 such that the ripple meets the target for every factor
-    from k up to 1000 (None when even 1000 does not): brute-force scan from the
-    top, then bisection on the last crossing."""
+    from k up to 1000 (None when even 1000 does not): a dense scan, every
+    local maximum of it refined (a narrow resonance can lie between two
+    samples), then bisection on the last crossing."""
     ripple = lambda k: amplitude * make_filter(k).gain(freq)
     count = 3 * per_decade + 1
     ks = [1000 ** (j / (count - 1)) for j in range(count)]
-    if ripple(ks[-1]) > target:
+    values = [ripple(k) for k in ks]
+    if values[-1] > target:
         return None
-    for j in range(count - 2, -1, -1):
-        if ripple(ks[j]) > target:
-            lo, hi = ks[j], ks[j + 1]
-            for _ in range(100):
-                mid = math.sqrt(lo * hi)
-                if ripple(mid) > target:
-                    lo = mid
-                else:
-                    hi = mid
-            return hi
-    return 1.0
+    above = [k for k, v in zip(ks, values) if v > target]
+    for j in range(1, count - 1):
+        if values[j] > values[j - 1] and values[j] >= values[j + 1]:
+            t, v = golden_max(lambda t: ripple(math.exp(t)), math.log(ks[j - 1]), math.log(ks[j + 1]))
+            if v > target:
+                above.append(math.exp(t))
+    if not above:
+        return 1.0
+    lo = max(above)
+    hi = min(k for k in ks if k > lo)
+    for _ in range(100):
+        mid = math.sqrt(lo * hi)
+        if ripple(mid) > target:
+            lo = mid
+        else:
+            hi = mid
+    return hi
 
 
 E_SERIES = {
