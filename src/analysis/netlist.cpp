@@ -4,17 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <numbers>
 
 namespace quimbrell::analysis {
 
 namespace {
 
+// As printf's "%.4g" in the C locale, whatever the program's locale (a
+// window program runs in the user's, where it may write "0,008842").
 std::string Brief(double value) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.4g", value);
-    return buffer;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 4);
+    return std::string(buffer, result.ptr);
 }
 
 std::string Node(int link, int links) { return link == 0 ? "in" : link == links ? "out" : "n" + std::to_string(link); }

@@ -314,16 +314,22 @@ private slots:
     void message_greys_the_window_data() {
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QString>("message");  // empty: the message of Calculate for these fields
-        QTest::newRow("reading message") << QStringList(7, QStringLiteral("0")) << QString();
+        QTest::addColumn<QString>("box");  // what the main window's Calculate shows ("=": the same message)
+        const QString same = QStringLiteral("=");
+        QTest::newRow("reading message") << QStringList(7, QStringLiteral("0")) << QString() << same;
         QTest::newRow("calculation fault") << QStringList({"1000", "1e-36", "2000", "1", "100", "2", "1"})
-                                           << QStringLiteral("При выполнении расчёта произошла ошибка.");
+                                           << QStringLiteral("При выполнении расчёта произошла ошибка.") << same;
         const QString links_message = QStringLiteral("Анализ возможен только для целого числа звеньев от 1 до 50.");
-        QTest::newRow("fractional links") << QStringList({"7", "0,04", "50", "3", "100", "2", "2,5"}) << links_message;
-        QTest::newRow("51 links") << QStringList({"7", "0,04", "50", "3", "100", "2", "51"}) << links_message;
+        QTest::newRow("fractional links") << QStringList({"7", "0,04", "50", "3", "100", "2", "2,5"}) << links_message
+                                          << QString();
+        QTest::newRow("51 links") << QStringList({"7", "0,04", "50", "3", "100", "2", "51"}) << links_message
+                                  << QString::fromUtf8(quimbrell::Resonance_message.data(),
+                                                       qsizetype(quimbrell::Resonance_message.size()));
     }
     void message_greys_the_window() {
         QFETCH(QStringList, fields);
         QFETCH(QString, message);
+        QFETCH(QString, box);
         Open_on();
         QVERIFY(Content_enabled());
         QCOMPARE(Chart()->opacity(), 1.0);
@@ -333,13 +339,15 @@ private slots:
         f.Calculate();
         const QStringList boxes = f.platform->Messages();  // the main window's own box, if any
         if (message.isEmpty()) message = boxes.value(0);
+        if (box == QLatin1String("=")) box = message;
         QVERIFY(!message.isEmpty());
         QCOMPARE(Engine_message(), message);
         QCOMPARE(Verdict_lines(), QStringList(message));
         QCOMPARE(Verdict_sign(), QStringLiteral("сообщение"));
         QVERIFY(!Content_enabled());
         QVERIFY(Chart()->opacity() < 1);
-        QCOMPARE(boxes.size(), fields.last() == QLatin1String("2,5") ? 0 : 1);  // no box of the window's own
+        // No box of the analysis window's own: only Calculate's, when it has one.
+        QCOMPARE(boxes, box.isEmpty() ? QStringList() : QStringList(box));
 
         // The next good calculation brings it back.
         f.Load("Menu_Two_cascade");
@@ -469,6 +477,7 @@ private slots:
         const auto chosen = an::Variant_named(variant.toStdString());
         QVERIFY(chosen);
         variants->setCurrentIndex(variants->findData(int(*chosen)));
+        f.platform->log.clear();
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("фильтр.cir"));
         f.platform->save_paths.push_back(path);
@@ -481,12 +490,12 @@ private slots:
 
         QStringList arguments{QStringLiteral("--analyse"), QStringLiteral("--decimal-separator"), Expected_separator(),
                               QStringLiteral("--netlist"), QStringLiteral("-"), QStringLiteral("--variant"), variant,
-                              QStringLiteral("--esr"), QString::number(esr)};
+                              QStringLiteral("--esr"), QString::number(esr, 'f', 2).replace(u'.', Expected_separator())};
         for (int n = 1; n <= 7; ++n) arguments << f.Edit(n)->text();
         QProcess calculator;
         calculator.start(QStringLiteral(QUIMBRELL_CALC), arguments);
         QVERIFY(calculator.waitForFinished(30000));
-        QCOMPARE(calculator.exitCode(), 0);
+        QVERIFY2(calculator.exitCode() == 0, calculator.readAllStandardError().constData());
         const QByteArray expected = calculator.readAllStandardOutput();
         QVERIFY(expected.startsWith("*"));
         QFile written(path);
@@ -494,12 +503,12 @@ private slots:
         QCOMPARE(written.readAll(), expected);
 
         // Saving again over it asks as Save does; "Нет" leaves it, and the path is offered again.
-        QVERIFY(written.resize(0));
         written.close();
+        QVERIFY(QFile::resize(path, 3));
         f.platform->save_paths.push_back(path);
         f.In_analysis<QPushButton>(QStringLiteral("Save_netlist"))->click();
         QCOMPARE(f.platform->Confirmations(), QStringList(QStringLiteral("Перезаписать существующий файл %1 ?").arg(path)));
-        QCOMPARE(QFileInfo(path).size(), 0);
+        QCOMPARE(QFileInfo(path).size(), 3);
         QCOMPARE(f.platform->save_requests.last().offered_path, path);
     }
 
