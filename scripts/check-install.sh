@@ -12,7 +12,8 @@
 # 3. Unpacked with dpkg-deb -x: its quimbrell-calc computes the one-link example,
 #    and its quimbrell, started through the bin link from another folder under
 #    a virtual X server, opens the help file from the application folder when
-#    F1 is pressed (a stand-in xdg-open records what the desktop was asked to open).
+#    F1 is pressed (a stand-in xdg-open records what the desktop was asked to open),
+#    and opens the analysis window from its library beside it when F7 is pressed.
 set -euo pipefail
 
 # --- the help probe, run under xvfb-run by step 3 ------------------------------
@@ -29,6 +30,25 @@ if [[ "${1:-}" == "--help-probe" ]]; then
       [[ -s "$log" ]] && { status=0; break; }
       sleep 0.2
     done
+  else
+    echo "the main window did not appear" >&2
+  fi
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  exit "$status"
+fi
+
+# --- the analysis window probe, run under xvfb-run by step 3 ------------------
+if [[ "${1:-}" == "--analysis-probe" ]]; then
+  root=$2 start=$3
+  cd "$start"
+  "$root/usr/bin/quimbrell" &
+  pid=$!
+  status=1
+  if window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) && [[ -n "$window" ]]; then
+    xdotool windowfocus --sync "$window"
+    xdotool key F7
+    timeout 30 xdotool search --sync --onlyvisible --name '^Анализ фильтра — Quimbrell$' >/dev/null && status=0
   else
     echo "the main window did not appear" >&2
   fi
@@ -67,6 +87,8 @@ check_layout() {
       bash -c 'gzip -dc "$1" | grep -q "^\.TH"' _ "$root/usr/share/man/man1/$program.1.gz"
   done
   check "$name: the help file lies in the application folder" test -s "$root/$app/Help for Quimbrell.chm"
+  check "$name: the analysis window's library lies in the application folder, not executable" \
+    bash -c 'file -b "$1" | grep -q "^ELF.*shared object" && test ! -x "$1"' _ "$root/$app/quimbrell-analysis-window.so"
   check "$name: scalable icon" test -s "$root/usr/share/icons/hicolor/scalable/apps/quimbrell.svg"
   local size png
   for size in "${icon_sizes[@]}"; do
@@ -97,7 +119,7 @@ check "package file name" test "$(basename "$deb")" = "quimbrell_5.0.0.0_$(dpkg 
 check "package name and version" test "$(dpkg-deb -f "$deb" Package Version | tr '\n' ' ')" = "Package: quimbrell Version: 5.0.0.0 "
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 fonts-liberation; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqt6charts6 fonts-liberation; do
   check "depends on $library" bash -c '[[ ", $1," == *", $2 "* || ", $1," == *", $2,"* ]]' _ "$depends" "$library"
 done
 echo "size: $(stat -c %s "$deb") bytes"
@@ -146,6 +168,14 @@ if xvfb-run -a -s "-screen 0 1280x1024x24" \
   check "F1 opens $app/Help for Quimbrell.chm (asked to open: $opened)" test "$opened" = "$wanted"
 else
   fail "F1 opened nothing (the help file was not found beside the real executable)"
+fi
+
+echo "== the unpacked quimbrell opens its analysis window"
+if xvfb-run -a -s "-screen 0 1280x1024x24" \
+     bash "$PWD/scripts/check-install.sh" --analysis-probe "$unpacked" "$work/start"; then
+  pass "F7 opens the analysis window from $app"
+else
+  fail "F7 did not open the analysis window"
 fi
 
 echo
