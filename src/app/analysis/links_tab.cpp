@@ -125,7 +125,6 @@ void Links_tab::Show(const analysis::Analysis& a, const QString& s) {
         }
         if (marked || (!recommended && row.links == a.design.links)) chosen_row = r;
     }
-    table_->resizeColumnsToContents();
     table_->clearSelection();
     if (chosen_row >= 0) table_->selectRow(chosen_row);
     apply_->setEnabled(Chosen_links() > 0);

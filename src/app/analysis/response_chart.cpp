@@ -36,12 +36,14 @@ const QString Readout_hint = QStringLiteral(
     "Под указателем — частота и коэффициент передачи. Колесо мыши или рамка — крупнее, "
     "двойной щелчок — исходный масштаб, правая кнопка — сохранить график.");
 
+// Only the design's curve is drawn wide: a one-pixel line is drawn directly,
+// a wider or dashed one is stroked first, which costs the most in a repaint.
 QPen Curve_pen(Variant variant) {
     switch (variant) {
-        case Variant::Design: return QPen(QColor(0xd0, 0x18, 0x18), 2.2);
-        case Variant::Corrected: return QPen(QColor(0x1f, 0x5f, 0xd0), 1.6, Qt::DashLine);
-        case Variant::Standard: return QPen(QColor(0x17, 0x8a, 0x2a), 1.6, Qt::DashDotLine);
-        case Variant::Damped: return QPen(QColor(0x8a, 0x3c, 0xc8), 1.6, Qt::DotLine);
+        case Variant::Design: return QPen(QColor(0xd0, 0x18, 0x18), 2);
+        case Variant::Corrected: return QPen(QColor(0x1f, 0x5f, 0xd0), 1);
+        case Variant::Standard: return QPen(QColor(0x17, 0x8a, 0x2a), 1);
+        case Variant::Damped: return QPen(QColor(0x8a, 0x3c, 0xc8), 1);
     }
     return {};
 }
@@ -60,6 +62,54 @@ double Target_db(const analysis::Analysis& a) {
 }
 
 }  // namespace
+
+// The grid of the plot: a line at every decade of the frequency and its
+// multiples 2..9, and at every tick of the gain. Drawn here rather than by
+// the axes, without antialiasing: straight lines on whole pixels need none,
+// and the axes' antialiased lines cost more than the curves in a repaint.
+class Plot_grid : public QGraphicsItem {
+public:
+    Plot_grid(QChart* chart, QLogValueAxis* frequency_axis, QValueAxis* gain_axis)
+        : QGraphicsItem(chart), chart_(chart), frequency_axis_(frequency_axis), gain_axis_(gain_axis) {
+        setZValue(2);  // over the plot area's background, under the axes and the curves
+    }
+    // After the plot area or a range changed.
+    void Refresh() {
+        prepareGeometryChange();
+        area_ = chart_->plotArea();
+        update();
+    }
+    QRectF boundingRect() const override { return area_; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        const double low = frequency_axis_->min(), high = frequency_axis_->max();
+        const double bottom = gain_axis_->min(), top = gain_axis_->max();
+        if (area_.isEmpty() || !(low > 0 && high > low && top > bottom)) return;
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        const QRect pixels = area_.toAlignedRect();
+        const double log_low = std::log10(low), log_span = std::log10(high) - log_low;
+        const QColor minor(0xec, 0xec, 0xec), major(0xcc, 0xcc, 0xcc);
+        for (double decade = std::pow(10.0, std::floor(log_low)); decade <= high; decade *= 10) {
+            for (int multiple = 1; multiple <= 9; ++multiple) {
+                const double frequency = decade * multiple;
+                if (frequency < low || frequency > high) continue;
+                const int x = static_cast<int>(area_.left() + (std::log10(frequency) - log_low) / log_span * area_.width());
+                painter->fillRect(QRect(x, pixels.top(), 1, pixels.height()), multiple == 1 ? major : minor);
+            }
+        }
+        const double step = gain_axis_->tickInterval();
+        if (!(step > 0)) return;
+        for (double gain = std::ceil(bottom / step) * step; gain <= top; gain += step) {
+            const int y = static_cast<int>(area_.bottom() - (gain - bottom) / (top - bottom) * area_.height());
+            painter->fillRect(QRect(pixels.left(), y, pixels.width(), 1), major);
+        }
+    }
+
+private:
+    QChart* chart_;
+    QLogValueAxis* frequency_axis_;
+    QValueAxis* gain_axis_;
+    QRectF area_;
+};
 
 QString Variant_title(Variant variant, analysis::Series series) {
     switch (variant) {
@@ -107,7 +157,8 @@ Response_chart::Response_chart(Analysis_host& host, QWidget* parent)
     frequency_axis_->setBase(10);
     frequency_axis_->setLabelFormat(QStringLiteral("%.0f"));  // keeps the labels' room; Place_labels writes them
     frequency_axis_->setLabelsBrush(Qt::transparent);
-    frequency_axis_->setMinorTickCount(8);
+    frequency_axis_->setGridLineVisible(false);  // Plot_grid draws the grid
+    gain_axis_->setGridLineVisible(false);
     frequency_axis_->setTitleText(QStringLiteral("Частота, Гц"));
     gain_axis_->setLabelFormat(QStringLiteral("%.0f"));
     gain_axis_->setTickType(QValueAxis::TicksDynamic);
@@ -141,6 +192,7 @@ Response_chart::Response_chart(Analysis_host& host, QWidget* parent)
                                 Curve_pen(Variants[i]));
     }
     Build_legend_toggles();
+    grid_ = new Plot_grid(chart, frequency_axis_, gain_axis_);
 
     connect(chart, &QChart::plotAreaChanged, this, [this] { Place_labels(); });
     connect(frequency_axis_, &QLogValueAxis::rangeChanged, this, [this] { Place_labels(); });
@@ -148,6 +200,7 @@ Response_chart::Response_chart(Analysis_host& host, QWidget* parent)
         const double step = Tick_step(high - low);
         gain_axis_->setTickInterval(step);
         gain_axis_->setLabelFormat(step < 1 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
+        Place_marker_lines();
         Place_labels();
     });
     Set_ranges(full_);
@@ -176,25 +229,27 @@ void Response_chart::Build_legend_toggles() {
 
 void Response_chart::Show(const analysis::Analysis& a, const QString& separator) {
     separator_ = separator;
-    double top_db = 0;
-    for (Curve& curve : curves_) {
-        curve.ladder = analysis::Variant_ladder(a, curve.variant);
-        QList<QPointF> points;
-        if (curve.ladder) {
-            for (const double f : Curve_frequencies(a, *curve.ladder)) {
-                const double gain = analysis::Gain_db(*curve.ladder, f);
-                points.append(QPointF(f, gain));
-                top_db = std::max(top_db, gain);
-            }
-        }
-        curve.series->replace(points);
-        curve.series->setName(Variant_title(curve.variant, a.standard.series));
-        chart()->legend()->markers(curve.series).value(0)->setVisible(curve.ladder.has_value());
-    }
-
     const double target_db = Target_db(a);
-    target_->replace({QPointF(a.range_from_hz, target_db), QPointF(a.range_to_hz, target_db)});
-    target_->setName(QStringLiteral("Заданная пульсация, %1 дБ").arg(Decibel_text(target_db, separator)));
+    // The plot never shows less than this, zoomed or not: of a stretch of
+    // points below it only the two ends are drawn, where the curve crosses.
+    const double low_db = std::clamp(std::floor((target_db - 40) / 20) * 20, -400.0, -20.0);
+    double top_db = 0;
+    std::array<QList<QPointF>, 4> points;
+    for (std::size_t c = 0; c < curves_.size(); ++c) {
+        Curve& curve = curves_[c];
+        curve.ladder = analysis::Variant_ladder(a, curve.variant);
+        if (!curve.ladder) continue;
+        const std::vector<double> frequencies = Curve_frequencies(a, *curve.ladder);
+        std::vector<double> gains(frequencies.size());
+        for (std::size_t i = 0; i < frequencies.size(); ++i) {
+            gains[i] = analysis::Gain_db(*curve.ladder, frequencies[i]);
+            top_db = std::max(top_db, gains[i]);
+        }
+        const auto below = [&](std::size_t i) { return i < gains.size() && gains[i] < low_db; };
+        for (std::size_t i = 0; i < frequencies.size(); ++i)
+            if (!below(i) || i == 0 || !below(i - 1) || !below(i + 1))
+                points[c].append(QPointF(frequencies[i], gains[i]));
+    }
 
     const bool two_frequencies = a.check_at_entered_frequency.has_value();
     const double entered = a.filter.Inputs.Ripple_frequency;
@@ -210,18 +265,34 @@ void Response_chart::Show(const analysis::Analysis& a, const QString& separator)
     for (std::size_t i = 0; i < markers_.size(); ++i) {
         Marker& marker = markers_[i];
         marker.frequency = marks[i].shown ? marks[i].frequency : 0;
-        marker.line->replace(marks[i].shown ? QList<QPointF>{QPointF(marks[i].frequency, -1e4),
-                                                            QPointF(marks[i].frequency, 1e4)}
-                                            : QList<QPointF>{});
         marker.label->setText(QStringLiteral("%1 = %2 Гц").arg(marks[i].label, Number_text(marks[i].frequency, 4, separator)));
     }
 
-    const double low_db = std::clamp(std::floor((target_db - 40) / 20) * 20, -400.0, -20.0);
+    // The ranges first, the curves then: every change of either lays out
+    // each curve again, and an empty curve costs nothing to lay out.
     const Ranges full{a.range_from_hz, a.range_to_hz, low_db, std::ceil((top_db + 3) / 10) * 10};
     // A zoomed plot stays zoomed while the range it belongs to stays the same.
-    if (!shown_ || full != full_ || Current_ranges() == full_) Set_ranges(full);
+    if ((!shown_ || full != full_ || Current_ranges() == full_) && Current_ranges() != full) {
+        for (Curve& curve : curves_) curve.series->clear();
+        target_->clear();
+        Set_ranges(full);
+    }
     full_ = full;
     shown_ = true;
+
+    for (std::size_t c = 0; c < curves_.size(); ++c) {
+        Curve& curve = curves_[c];
+        curve.series->replace(points[c]);
+        // Renaming lays the legend out again: only when the name changes.
+        if (const QString name = Variant_title(curve.variant, a.standard.series); curve.series->name() != name)
+            curve.series->setName(name);
+        chart()->legend()->markers(curve.series).value(0)->setVisible(curve.ladder.has_value());
+    }
+    target_->replace({QPointF(a.range_from_hz, target_db), QPointF(a.range_to_hz, target_db)});
+    if (const QString name = QStringLiteral("Заданная пульсация, %1 дБ").arg(Decibel_text(target_db, separator));
+        target_->name() != name)
+        target_->setName(name);
+    Place_marker_lines();
     Place_labels();
 }
 
@@ -241,7 +312,17 @@ Response_chart::Ranges Response_chart::Current_ranges() const {
     return {frequency_axis_->min(), frequency_axis_->max(), gain_axis_->min(), gain_axis_->max()};
 }
 
+// The markers span the gain axis as it stands: a dashed line far longer than
+// the plot would cost its dashes even where it is cut off.
+void Response_chart::Place_marker_lines() {
+    for (Marker& marker : markers_)
+        marker.line->replace(marker.frequency > 0 ? QList<QPointF>{QPointF(marker.frequency, gain_axis_->min()),
+                                                                    QPointF(marker.frequency, gain_axis_->max())}
+                                                  : QList<QPointF>{});
+}
+
 void Response_chart::Place_labels() {
+    if (grid_) grid_->Refresh();
     const QRectF area = chart()->plotArea();
     const auto x_of = [this](double frequency) {
         return chart()->mapToPosition(QPointF(frequency, gain_axis_->max()), target_).x();

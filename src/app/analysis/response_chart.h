@@ -30,6 +30,8 @@ namespace quimbrell::analysis_window {
 // (so that the curve passes exactly through the ripple at f_r).
 std::vector<double> Curve_frequencies(const analysis::Analysis& analysis, const analysis::Ladder& ladder);
 
+class Plot_grid;
+
 class Response_chart : public QChartView {
     Q_OBJECT
 public:
@@ -77,6 +79,7 @@ private:
     // decade labels, which are drawn here: the axis's own cannot be written
     // with the locale's decimal separator.
     void Place_labels();
+    void Place_marker_lines();
     void Show_readout(QPointF position);
 
     Analysis_host& host_;
@@ -85,6 +88,7 @@ private:
     QLineSeries* target_ = nullptr;
     std::array<Marker, 3> markers_;  // f_r, the entered f, f0
     std::vector<QGraphicsSimpleTextItem*> decade_labels_;
+    Plot_grid* grid_ = nullptr;
     QLogValueAxis* frequency_axis_;
     QValueAxis* gain_axis_;
     Ranges full_;

@@ -1,5 +1,8 @@
 #include "verdict_area.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -80,7 +83,14 @@ Verdict_area::Verdict_area(QWidget* parent)
     text_->setObjectName(QStringLiteral("Verdict_text"));
     text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(true);
-    text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Not selectable: a selectable label lays its text out as a rich-text
+    // document, which would cost more than the rest of a re-analysis. The
+    // verdict is copied from its context menu instead.
+    auto* copy = new QAction(QStringLiteral("Копировать"), text_);
+    copy->setObjectName(QStringLiteral("Copy_verdict"));
+    connect(copy, &QAction::triggered, text_, [this] { QApplication::clipboard()->setText(text_->text()); });
+    text_->addAction(copy);
+    text_->setContextMenuPolicy(Qt::ActionsContextMenu);
     text_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
