@@ -36,7 +36,7 @@ private slots:
         QTest::addColumn<QByteArray>("page");
         for (const char* page : {"/index.html", "/start.html", "/inputs.html", "/results.html", "/method.html",
                                  "/resonance.html", "/examples.html", "/report.html", "/messages.html",
-                                 "/commands.html", "/about.html", "/analysis.html", "/toc.hhc", "/index.hhk", "/#SYSTEM"})
+                                 "/commands.html", "/about.html", "/analysis.html", "/analysis_window.html", "/toc.hhc", "/index.hhk", "/#SYSTEM"})
             QTest::newRow(page) << QByteArray(page);
     }
 
