@@ -30,9 +30,11 @@ fi
 
 locale=C.UTF-8
 locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$' && locale=ru_RU.UTF-8
-LC_ALL=$locale "$program" &
+# Windows at their first-run size and place, whatever the user's settings say.
+settings=$(mktemp -d)
+LC_ALL=$locale XDG_CONFIG_HOME=$settings "$program" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$settings"' EXIT
 
 # Waits for a visible window whose title matches and prints its id.
 wait_for_window() {

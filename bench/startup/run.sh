@@ -15,5 +15,8 @@ export LC_ALL=$locale QT_QPA_PLATFORM=xcb
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   python3 bench/startup/measure.py "$build/bench/startup/startup_bare_window" \
   "$build/bench/startup/startup_quimbrell" "$runs"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+# The window remembers its place: here in a folder of its own, not the user's.
+settings=$(mktemp -d)
+trap 'rm -rf "$settings"' EXIT
+XDG_CONFIG_HOME=$settings xvfb-run -a -s "-screen 0 1280x1024x24" \
   python3 bench/startup/analysis_window.py "$build/src/app/startup_analysis_window" "$runs"
