@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QChart>
 #include <QContextMenuEvent>
+#include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QLegendMarker>
@@ -180,9 +181,12 @@ Response_chart::Response_chart(Analysis_host& host, QWidget* parent)
     for (Marker& marker : markers_) {
         marker.line = add(new QLineSeries, QStringLiteral("Marker"), marker_pen);
         chart->legend()->markers(marker.line).value(0)->setVisible(false);
-        marker.label = new QGraphicsSimpleTextItem(chart);
+        marker.tag = new QGraphicsRectItem(chart);
+        marker.tag->setPen(Qt::NoPen);
+        marker.tag->setBrush(QColor(255, 255, 255, 220));
+        marker.tag->setZValue(10);
+        marker.label = new QGraphicsSimpleTextItem(marker.tag);
         marker.label->setBrush(QColor(0x40, 0x40, 0x40));
-        marker.label->setZValue(10);
     }
     target_ = add(new QLineSeries, QStringLiteral("Target_line"), QPen(QColor(0xc0, 0x70, 0x00), 1.6, Qt::DashLine));
     for (std::size_t i = 0; i < curves_.size(); ++i) {
@@ -266,11 +270,13 @@ void Response_chart::Show(const analysis::Analysis& a, const QString& separator)
         Marker& marker = markers_[i];
         marker.frequency = marks[i].shown ? marks[i].frequency : 0;
         marker.label->setText(QStringLiteral("%1 = %2 Гц").arg(marks[i].label, Number_text(marks[i].frequency, 4, separator)));
+        marker.tag->setRect(marker.label->boundingRect().adjusted(-2, 0, 2, 0));
     }
 
     // The ranges first, the curves then: every change of either lays out
     // each curve again, and an empty curve costs nothing to lay out.
-    const Ranges full{a.range_from_hz, a.range_to_hz, low_db, std::ceil((top_db + 3) / 10) * 10};
+    // Room above the highest peak for the markers' labels.
+    const Ranges full{a.range_from_hz, a.range_to_hz, low_db, std::ceil((top_db + 10) / 10) * 10};
     // A zoomed plot stays zoomed while the range it belongs to stays the same.
     if ((!shown_ || full != full_ || Current_ranges() == full_) && Current_ranges() != full) {
         for (Curve& curve : curves_) curve.series->clear();
@@ -349,20 +355,20 @@ void Response_chart::Place_labels() {
     std::vector<Marker*> shown;
     for (Marker& marker : markers_) {
         const bool inside = marker.frequency >= frequency_axis_->min() && marker.frequency <= frequency_axis_->max();
-        marker.label->setVisible(marker.frequency > 0 && inside && !area.isEmpty());
-        if (marker.label->isVisible()) shown.push_back(&marker);
+        marker.tag->setVisible(marker.frequency > 0 && inside && !area.isEmpty());
+        if (marker.tag->isVisible()) shown.push_back(&marker);
     }
     std::sort(shown.begin(), shown.end(), [](const Marker* a, const Marker* b) { return a->frequency < b->frequency; });
     // Left to right, each label on the highest row where it clears the one before it.
     std::vector<qreal> row_ends;
     for (Marker* marker : shown) {
         const qreal x = x_of(marker->frequency) + 3;
-        const qreal width = marker->label->boundingRect().width();
+        const qreal width = marker->tag->rect().width();
         std::size_t row = 0;
         while (row < row_ends.size() && row_ends[row] > x) ++row;
         if (row == row_ends.size()) row_ends.push_back(0);
         row_ends[row] = x + width + 4;
-        marker->label->setPos(x, area.top() + 2 + row * (marker->label->boundingRect().height() + 1));
+        marker->tag->setPos(x, area.top() + 2 + row * (marker->tag->rect().height() + 1));
     }
 }
 

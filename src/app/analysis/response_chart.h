@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QLogValueAxis;
@@ -64,6 +65,7 @@ private:
     };
     struct Marker {
         QLineSeries* line = nullptr;
+        QGraphicsRectItem* tag = nullptr;  // the label on a light ground, over the curves
         QGraphicsSimpleTextItem* label = nullptr;
         double frequency = 0;
     };
