@@ -75,6 +75,14 @@ QString Verdict_sign() { return f.In_analysis(QStringLiteral("Verdict_sign"))->a
 bool Content_enabled() { return f.In_analysis(QStringLiteral("Analysis_content"))->isEnabled(); }
 QChart* Chart() { return f.In_analysis<QChartView>(QStringLiteral("Response_chart"))->chart(); }
 
+// True when a light veil lies over the whole plot.
+bool Plot_greyed() {
+    const QList<QGraphicsItem*> items = Chart()->childItems();
+    return std::any_of(items.begin(), items.end(), [](const QGraphicsItem* item) {
+        return item->isVisible() && item->zValue() >= 100 && item->boundingRect().contains(Chart()->rect());
+    });
+}
+
 QLineSeries* Series(const QString& name) {
     for (QAbstractSeries* series : Chart()->series())
         if (series->objectName() == name) return qobject_cast<QLineSeries*>(series);
@@ -332,7 +340,7 @@ private slots:
         QFETCH(QString, box);
         Open_on();
         QVERIFY(Content_enabled());
-        QCOMPARE(Chart()->opacity(), 1.0);
+        QVERIFY(!Plot_greyed());
         f.platform->log.clear();
 
         Set_fields(fields);
@@ -345,7 +353,7 @@ private slots:
         QCOMPARE(Verdict_lines(), QStringList(message));
         QCOMPARE(Verdict_sign(), QStringLiteral("сообщение"));
         QVERIFY(!Content_enabled());
-        QVERIFY(Chart()->opacity() < 1);
+        QVERIFY(Plot_greyed());
         // No box of the analysis window's own: only Calculate's, when it has one.
         QCOMPARE(boxes, box.isEmpty() ? QStringList() : QStringList(box));
 
@@ -353,7 +361,7 @@ private slots:
         f.Load("Menu_Two_cascade");
         f.Calculate();
         QVERIFY(Content_enabled());
-        QCOMPARE(Chart()->opacity(), 1.0);
+        QVERIFY(!Plot_greyed());
         QCOMPARE(Read_figures(Verdict_lines().front()).shape, Misses_shape);
     }
 
@@ -371,7 +379,7 @@ private slots:
         QVERIFY(a.design.resonance_warning);
         Compare_figures(Read_figures(lines[1]), Check_figures(a), lines[1]);
         QVERIFY(Content_enabled());
-        QCOMPARE(Chart()->opacity(), 1.0);
+        QVERIFY(!Plot_greyed());
         QVERIFY(Series(QStringLiteral("Curve_design"))->count() > 100);
         QCOMPARE(f.In_analysis<QTableWidget>(QStringLiteral("Values_table"))->item(0, 1)->text(),
                  With_separator(QStringLiteral("13,11")));  // the warned design's own choke

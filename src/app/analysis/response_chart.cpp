@@ -197,8 +197,17 @@ Response_chart::Response_chart(Analysis_host& host, QWidget* parent)
     }
     Build_legend_toggles();
     grid_ = new Plot_grid(chart, frequency_axis_, gain_axis_);
+    // Greys the whole plot, legend included, while it stands for other inputs.
+    veil_ = new QGraphicsRectItem(chart);
+    veil_->setPen(Qt::NoPen);
+    veil_->setBrush(QColor(240, 240, 240, 190));
+    veil_->setZValue(100);
+    veil_->hide();
 
-    connect(chart, &QChart::plotAreaChanged, this, [this] { Place_labels(); });
+    connect(chart, &QChart::plotAreaChanged, this, [this] {
+        veil_->setRect(this->chart()->rect());
+        Place_labels();
+    });
     connect(frequency_axis_, &QLogValueAxis::rangeChanged, this, [this] { Place_labels(); });
     connect(gain_axis_, &QValueAxis::rangeChanged, this, [this](qreal low, qreal high) {
         const double step = Tick_step(high - low);
@@ -303,9 +312,12 @@ void Response_chart::Show(const analysis::Analysis& a, const QString& separator)
 }
 
 void Response_chart::Set_greyed(bool greyed) {
-    chart()->setOpacity(greyed ? 0.3 : 1.0);
+    veil_->setRect(chart()->rect());
+    veil_->setVisible(greyed);
     if (greyed) emit Readout_changed({});
 }
+
+bool Response_chart::Greyed() const { return veil_->isVisible(); }
 
 void Response_chart::Reset_zoom() { Set_ranges(full_); }
 

@@ -41,6 +41,7 @@ public:
     void Show(const analysis::Analysis& analysis, const QString& separator);
     // Greyed while the verdict shows a message instead of an analysis.
     void Set_greyed(bool greyed);
+    bool Greyed() const;
     void Reset_zoom();
     void Save_picture(bool as_svg);
 
@@ -91,6 +92,7 @@ private:
     std::array<Marker, 3> markers_;  // f_r, the entered f, f0
     std::vector<QGraphicsSimpleTextItem*> decade_labels_;
     Plot_grid* grid_ = nullptr;
+    QGraphicsRectItem* veil_ = nullptr;
     QLogValueAxis* frequency_axis_;
     QValueAxis* gain_axis_;
     Ranges full_;
