@@ -443,7 +443,7 @@ private slots:
         const an::Analysis a = Engine();
         QCOMPARE(a.design.links, 2);
         Compare_figures(Read_figures(Verdict_lines().front()), Check_figures(a), QStringLiteral("after Применить"));
-        QVERIFY(links->item(1, 7)->text().contains(QStringLiteral("сейчас в расчёте")));
+        QVERIFY(links->item(1, 7)->text().contains(QStringLiteral("в расчёте")));
         QCOMPARE(f.platform->Messages(), QStringList());
     }
 

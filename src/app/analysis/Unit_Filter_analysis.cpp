@@ -4,6 +4,7 @@
 #include "netlist.h"
 #include "platform.h"
 #include "response_chart.h"
+#include "tab_parts.h"
 #include "values_tab.h"
 #include "verdict_area.h"
 
@@ -81,11 +82,9 @@ QWidget* TFilter_analysis::Build_response_tab() {
     readout_->setObjectName(QStringLiteral("Readout"));
     readout_->setMinimumWidth(100);
     readout_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* reset = new QToolButton(tab);
-    reset->setObjectName(QStringLiteral("Reset_zoom"));
+    auto* reset = Hinted(new QToolButton(tab), "Reset_zoom",
+                         QStringLiteral("Показать весь диапазон частот (так же — двойной щелчок по графику)"));
     reset->setText(QStringLiteral("Исходный масштаб"));
-    reset->setToolTip(QStringLiteral("Показать весь диапазон частот (так же — двойной щелчок по графику)"));
-    reset->setStatusTip(reset->toolTip());
     auto* row = new QHBoxLayout;
     row->addWidget(readout_, 1);
     row->addWidget(reset);
@@ -100,19 +99,16 @@ QWidget* TFilter_analysis::Build_response_tab() {
 
 QWidget* TFilter_analysis::Build_netlist_row() {
     auto* row = new QWidget(content_);
-    netlist_variant_->setObjectName(QStringLiteral("Netlist_variant"));
-    netlist_variant_->setToolTip(QStringLiteral("Какой вариант фильтра записать в схему для SPICE"));
-    netlist_variant_->setStatusTip(netlist_variant_->toolTip());
+    Hinted(netlist_variant_, "Netlist_variant", QStringLiteral("Какой вариант фильтра записать в схему для SPICE"));
     for (const auto& [variant, title] : {std::pair(Variant::Design, "расчёт"),
                                          std::pair(Variant::Corrected, "с увеличенной ёмкостью"),
                                          std::pair(Variant::Standard, "стандартные номиналы"),
                                          std::pair(Variant::Damped, "с демпфирующей цепью")})
         netlist_variant_->addItem(QString::fromUtf8(title), static_cast<int>(variant));
-    save_netlist_->setObjectName(QStringLiteral("Save_netlist"));
+    Hinted(save_netlist_, "Save_netlist",
+           QStringLiteral("Записать выбранный вариант фильтра в файл схемы, который читают ngspice и другие программы "
+                          "SPICE"));
     save_netlist_->setText(QStringLiteral("&Сохранить схему для SPICE..."));
-    save_netlist_->setToolTip(
-        QStringLiteral("Записать выбранный вариант фильтра в файл схемы, который читают ngspice и другие программы SPICE"));
-    save_netlist_->setStatusTip(save_netlist_->toolTip());
     auto* caption = new QLabel(QStringLiteral("&Вариант:"), row);
     caption->setBuddy(netlist_variant_);
     auto* layout = new QHBoxLayout(row);

@@ -1,13 +1,12 @@
 #include "links_tab.h"
 
 #include "number_texts.h"
+#include "tab_parts.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace quimbrell::analysis_window {
 
@@ -27,37 +26,23 @@ const QStringList Headers = {
 }  // namespace
 
 Links_tab::Links_tab(QWidget* parent)
-    : QWidget(parent), explanation_(new QLabel(this)), table_(new QTableWidget(this)), apply_(new QPushButton(this)) {
+    : QWidget(parent),
+      explanation_(new QLabel(this)),
+      table_(Read_only_table("Links_table", this)),
+      apply_(Hinted(new QPushButton(QStringLiteral("&Применить"), this), "Apply_links",
+                    QStringLiteral("Записать выбранное число звеньев в поле «Число LC-звеньев фильтра» и выполнить "
+                                   "расчёт"))) {
     setObjectName(QStringLiteral("Links_tab"));
     explanation_->setObjectName(QStringLiteral("Links_explanation"));
     explanation_->setWordWrap(true);
 
-    table_->setObjectName(QStringLiteral("Links_table"));
     table_->setColumnCount(static_cast<int>(Headers.size()));
     table_->setHorizontalHeaderLabels(Headers);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setWordWrap(false);
-    table_->verticalHeader()->hide();
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setStretchLastSection(true);
-
-    apply_->setObjectName(QStringLiteral("Apply_links"));
-    apply_->setText(QStringLiteral("&Применить"));
-    apply_->setToolTip(
-        QStringLiteral("Записать выбранное число звеньев в поле «Число LC-звеньев фильтра» и выполнить расчёт"));
-    apply_->setStatusTip(apply_->toolTip());
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(apply_);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(explanation_);
-    layout->addWidget(table_, 1);
-    layout->addLayout(buttons);
+    Lay_out_tab(this, explanation_, table_, {apply_});
 
     connect(table_, &QTableWidget::itemSelectionChanged, this, [this] { apply_->setEnabled(Chosen_links() > 0); });
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this] {
@@ -105,7 +90,7 @@ void Links_tab::Show(const analysis::Analysis& a, const QString& s) {
             if (row.resonance_warning) notes << QStringLiteral("возможен резонанс");
             if (!row.corrected_factor) notes << QStringLiteral("увеличение ёмкости не помогает");
         }
-        if (row.links == a.design.links) notes << QStringLiteral("сейчас в расчёте");
+        if (row.links == a.design.links) notes << QStringLiteral("в расчёте");
         if (recommended && row.links == *recommended) notes.prepend(QStringLiteral("★ рекомендуется"));
         cells << notes.join(QStringLiteral("; "));
 
@@ -114,6 +99,7 @@ void Links_tab::Show(const analysis::Analysis& a, const QString& s) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment((c < 7 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
             if (row.fault) item->setToolTip(QString::fromUtf8(row.fault->data(), static_cast<qsizetype>(row.fault->size())));
+            else if (c == cells.size() - 1) item->setToolTip(cells[c]);
             if (marked) {
                 QFont bold = item->font();
                 bold.setBold(true);

@@ -1,6 +1,7 @@
 #include "values_tab.h"
 
 #include "number_texts.h"
+#include "tab_parts.h"
 #include "verdict_texts.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace quimbrell::analysis_window {
 
@@ -22,15 +22,12 @@ constexpr analysis::Series Series_choices[3] = {analysis::Series::E6, analysis::
 constexpr int Columns = 4;  // the quantity, then the design, the corrected design, the standard values
 
 QDoubleSpinBox* Resistance_box(const char* name, const QString& hint, QWidget* parent) {
-    auto* box = new QDoubleSpinBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
+    auto* box = Hinted(new QDoubleSpinBox(parent), name, hint);
     box->setRange(0, 100000);
     box->setDecimals(3);
     box->setSingleStep(0.01);
     box->setSuffix(QStringLiteral(" Ом"));
     box->setAccelerated(true);
-    box->setToolTip(hint);
-    box->setStatusTip(hint);
     return box;
 }
 
@@ -45,22 +42,21 @@ struct Row {
 
 Values_tab::Values_tab(QWidget* parent)
     : QWidget(parent),
-      series_(new QComboBox(this)),
+      series_(Hinted(new QComboBox(this), "Series", QStringLiteral("Ряд стандартных номиналов (ГОСТ 28884, МЭК 60063)"))),
       choke_resistance_(Resistance_box("Choke_resistance",
                                        QStringLiteral("Сопротивление обмотки каждого дросселя постоянному току"), this)),
       esr_(Resistance_box("Esr", QStringLiteral("Эквивалентное последовательное сопротивление каждого конденсатора"),
                           this)),
-      table_(new QTableWidget(this)) {
+      table_(Read_only_table("Values_table", this)) {
     setObjectName(QStringLiteral("Values_tab"));
-    series_->setObjectName(QStringLiteral("Series"));
     for (const analysis::Series series : Series_choices) series_->addItem(Series_label(series));
     series_->setCurrentIndex(1);  // E12
-    series_->setToolTip(QStringLiteral("Ряд стандартных номиналов (ГОСТ 28884, МЭК 60063)"));
-    series_->setStatusTip(series_->toolTip());
 
-    auto* options = new QHBoxLayout;
+    auto* options_row = new QWidget(this);
+    auto* options = new QHBoxLayout(options_row);
+    options->setContentsMargins(0, 0, 0, 0);
     const auto add = [&](const QString& caption, QWidget* field) {
-        auto* label = new QLabel(caption, this);
+        auto* label = new QLabel(caption, options_row);
         label->setBuddy(field);
         options->addWidget(label);
         options->addWidget(field);
@@ -71,30 +67,15 @@ Values_tab::Values_tab(QWidget* parent)
     add(QStringLiteral("&ESR конденсатора:"), esr_);
     options->addStretch(1);
 
-    table_->setObjectName(QStringLiteral("Values_table"));
     table_->setColumnCount(Columns);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    table_->setWordWrap(false);
-    table_->verticalHeader()->hide();
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column = 1; column < Columns; ++column)
         table_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 
-    auto* copy = new QPushButton(QStringLiteral("&Копировать"), this);
-    copy->setObjectName(QStringLiteral("Copy_values"));
-    copy->setToolTip(QStringLiteral("Поместить таблицу в буфер обмена (столбцы разделены табуляцией)"));
-    copy->setStatusTip(copy->toolTip());
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(copy);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(options);
-    layout->addWidget(table_, 1);
-    layout->addLayout(buttons);
+    auto* copy = Hinted(new QPushButton(QStringLiteral("&Копировать"), this), "Copy_values",
+                        QStringLiteral("Поместить таблицу в буфер обмена (столбцы разделены табуляцией)"));
+    Lay_out_tab(this, options_row, table_, {copy});
 
     connect(series_, &QComboBox::currentIndexChanged, this, &Values_tab::Options_changed);
     connect(choke_resistance_, &QDoubleSpinBox::valueChanged, this, &Values_tab::Options_changed);
