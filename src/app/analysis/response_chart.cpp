@@ -352,7 +352,7 @@ void Response_chart::Place_labels() {
     while (decade_labels_.size() < count) {
         auto* label = new QGraphicsSimpleTextItem(chart());
         label->setFont(frequency_axis_->labelsFont());
-        label->setBrush(palette().color(QPalette::Text));
+        label->setBrush(gain_axis_->labelsBrush());  // as the axes' own labels, whatever the desktop's palette
         decade_labels_.push_back(label);
     }
     for (std::size_t i = 0; i < decade_labels_.size(); ++i) {
