@@ -81,11 +81,16 @@ Filter_design Design_of(const std::array<std::string, 7>& texts) {
     return std::get<Filter_design>(outcome);
 }
 
-// A number as the help writes it: fixed decimals, decimal comma.
-std::string Comma(double value, int decimals) {
+// A number as the manual page writes it: fixed decimals, decimal point.
+std::string Dot(double value, int decimals) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    std::string s = text;
+    return text;
+}
+
+// A number as the help writes it: fixed decimals, decimal comma.
+std::string Comma(double value, int decimals) {
+    std::string s = Dot(value, decimals);
     for (char& c : s)
         if (c == '.') c = ',';
     return s;
@@ -162,6 +167,9 @@ double Unloaded_shortfall(double q, int n) {
 double Mode_ratio(int n, int k) {
     return 2 * std::sin((2 * k - 1) * std::numbers::pi / (2 * (2 * n + 1)));
 }
+
+// The manual page of quimbrell-calc, beside the help's sources in the project.
+constexpr const char* Calc_manual_page = "../../../packaging/quimbrell-calc.1";
 
 const std::array<std::string, 7> Two_link_example = Example_texts(Example::Two_links, comma);
 const std::array<std::string, 7> Three_link_example = Example_texts(Example::Three_links, comma);
@@ -348,6 +356,20 @@ const Quoted_figure Quoted_figures[] = {
          if (!d.Resonance_warning) return std::string("a design with the resonance warning");
          return "при пяти звеньях q = " + Comma(std::pow(175.0, 1.0 / 5), 2) + " &lt; 3";
      }},
+    // The manual page of quimbrell-calc.
+    {Calc_manual_page, Three_link_example,
+     [](const Filter_design& d) {
+         return "lets through " + Dot(d.Inputs.Ripple_in * Ladder_gain(d, 100), 1) + "\\~V of the 7\\~V";
+     }},
+    {Calc_manual_page, Two_link_example,
+     [](const Filter_design& d) { return "lets through " + Dot(Ripple_out(d), 4) + "\\~V of a 0.05\\~V target"; }},
+    {Calc_manual_page, Three_link_example,
+     [](const Filter_design& d) { return "the three-link example's " + Dot(Ripple_out(d), 4) + "\\~V of 0.04\\~V"; }},
+    {Calc_manual_page, Two_link_example,
+     [](const Filter_design&) {
+         return "also resonates at " + Dot(Mode_ratio(2, 2), 2) + " times it, one of three links at " +
+                Dot(Mode_ratio(3, 3), 2) + " times it";
+     }},
 };
 
 TEST(Help_figures, QuotedFiguresAreTheCalculators) {
@@ -416,33 +438,58 @@ bool Russian_locale_available() {
     return available;
 }
 
-// Each session of the page ("$ command" lines and what they print) is run by
-// the shell in a fresh folder, in the Russian locale, and must print exactly
-// what the page shows.
-TEST(Help_figures, CommandLineSessionsPrintWhatThePageShows) {
-    if (!Russian_locale_available()) GTEST_SKIP() << "ru_RU.UTF-8 locale not installed";
-    const std::string page = Help_source("calc.html");
-    const std::string opening = "<pre class=\"session\">\n";
+// Runs the "$ command" lines of a transcript one after another in the shell,
+// in a fresh folder and the Russian locale, and gives back what they print,
+// each command first printed as the transcript shows it.
+std::string Run_transcript(const std::string& transcript) {
+    testing_support::Temporary_folder work;
+    std::string script = "cd " + Shell_quoted(work.path()) + " || exit 99\ns=0\n";
+    std::istringstream lines(transcript);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("$ ")) continue;
+        // The previous command's status stays in $? for the next one.
+        script += "printf '%s\\n' " + Shell_quoted(line) + "\n{ (exit $s); " + line.substr(2) + "\n} 2>&1; s=$?\n";
+    }
     const std::string calc_folder = std::filesystem::path(QUIMBRELL_CALC).parent_path().string();
-    int sessions = 0;
+    const auto run = testing_support::Run_process("/bin/sh", {"-c", script}, "",
+                                                  {"LC_ALL=ru_RU.UTF-8", "PATH=" + calc_folder + ":/usr/bin:/bin"});
+    EXPECT_EQ("", run.err);
+    return run.out;
+}
+
+// The texts between each opening and the closing that follows it.
+std::vector<std::string> Blocks(const std::string& page, const std::string& opening, const std::string& closing) {
+    std::vector<std::string> blocks;
     for (auto start = page.find(opening); start != std::string::npos; start = page.find(opening, start + 1)) {
         const auto body = start + opening.size();
-        const std::string transcript = Html_text(page.substr(body, page.find("</pre>", body) - body));
-        SCOPED_TRACE(transcript.substr(0, transcript.find('\n')));
-        testing_support::Temporary_folder work;
-        std::string script = "cd " + Shell_quoted(work.path()) + " || exit 99\ns=0\n";
-        std::istringstream lines(transcript);
-        for (std::string line; std::getline(lines, line);) {
-            if (!line.starts_with("$ ")) continue;
-            // Print the command as the page does, then run it with the previous status in $?.
-            script += "printf '%s\\n' " + Shell_quoted(line) + "\n{ (exit $s); " + line.substr(2) + "\n} 2>&1; s=$?\n";
-        }
-        const auto run = testing_support::Run_process("/bin/sh", {"-c", script}, "",
-                                                      {"LC_ALL=ru_RU.UTF-8", "PATH=" + calc_folder + ":/usr/bin:/bin"});
-        EXPECT_EQ(transcript, run.out) << run.err;
-        ++sessions;
+        blocks.push_back(page.substr(body, page.find(closing, body) - body));
     }
-    EXPECT_EQ(6, sessions);
+    return blocks;
+}
+
+TEST(Help_figures, CommandLineSessionsPrintWhatThePageShows) {
+    if (!Russian_locale_available()) GTEST_SKIP() << "ru_RU.UTF-8 locale not installed";
+    const auto sessions = Blocks(Help_source("calc.html"), "<pre class=\"session\">\n", "</pre>");
+    EXPECT_EQ(6u, sessions.size());
+    for (const auto& session : sessions) {
+        const std::string transcript = Html_text(session);
+        EXPECT_EQ(transcript, Run_transcript(transcript));
+    }
+}
+
+// The manual page's examples, with the roff escapes read and a command that
+// goes on after "|" on the next line joined into one.
+TEST(Help_figures, ManualPageExamplesPrintWhatThePageShows) {
+    if (!Russian_locale_available()) GTEST_SKIP() << "ru_RU.UTF-8 locale not installed";
+    const auto examples = Blocks(Help_source(Calc_manual_page), ".EX\n", ".EE\n");
+    EXPECT_EQ(3u, examples.size());
+    for (std::string example : examples) {
+        for (const auto& [escape, text] : {std::pair{"\\-", "-"}, {"\\(aq", "'"}, {"\\e", "\\"}})
+            for (std::size_t at; (at = example.find(escape)) != std::string::npos;)
+                example.replace(at, std::string(escape).size(), text);
+        example = std::regex_replace(example, std::regex(R"re(\|\n +)re"), "| ");
+        EXPECT_EQ(example, Run_transcript(example));
+    }
 }
 
 }  // namespace
