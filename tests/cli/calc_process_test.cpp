@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 #include <vector>
 
@@ -56,14 +55,6 @@ Report_values Values(const std::vector<std::string>& texts) {
     return v;
 }
 
-bool Russian_locale_available() {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    const bool available = std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") != nullptr;
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    return available;
-}
-
 // ---- single runs
 
 struct Single_case {
@@ -104,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Single_run_locale, SeparatorComesFromLcNumeric) {
-    if (!Russian_locale_available()) GTEST_SKIP() << "ru_RU.UTF-8 locale not installed";
+    if (!testing_support::Russian_locale_available()) GTEST_SKIP() << "ru_RU.UTF-8 locale not installed";
     const auto r = Calc(One_link_comma, {}, {"LC_ALL=", "LANG=C", "LC_NUMERIC=ru_RU.UTF-8"});
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_EQ(One_link_lines(','), r.out);

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -59,17 +58,6 @@ constexpr Example Examples[] = {Example::One_link, Example::Two_links, Example::
 constexpr std::size_t Screen_order[] = {0, 1, 6, 2, 3, 4, 5};
 constexpr std::size_t Capacitance_label = 2, Inductance_label = 3, Link_smoothing_label = 6;
 
-Label_texts Results_of(const std::array<std::string, 7>& texts) {
-    Input_texts views;
-    for (std::size_t i = 0; i < 7; ++i) views[i] = texts[i];
-    const Display_outcome outcome = Calculate(views, comma);
-    if (const auto* message = std::get_if<Message>(&outcome)) {
-        ADD_FAILURE() << message->text;
-        return {};
-    }
-    return std::get<Label_texts>(outcome);
-}
-
 Filter_design Design_of(const std::array<std::string, 7>& texts) {
     Input_texts views;
     for (std::size_t i = 0; i < 7; ++i) views[i] = texts[i];
@@ -79,6 +67,13 @@ Filter_design Design_of(const std::array<std::string, 7>& texts) {
         return {};
     }
     return std::get<Filter_design>(outcome);
+}
+
+// The label texts the window shows for the texts.
+Label_texts Results_of(const std::array<std::string, 7>& texts) {
+    const Filter_design design = Design_of(texts);
+    EXPECT_FALSE(design.Resonance_warning);
+    return design.Label_texts_shown;
 }
 
 // A number as the manual page writes it: fixed decimals, decimal point.
@@ -430,14 +425,6 @@ std::string Shell_quoted(const std::string& s) {
     return quoted + "'";
 }
 
-bool Russian_locale_available() {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    const bool available = std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") != nullptr;
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    return available;
-}
-
 // Runs the "$ command" lines of a transcript one after another in the shell,
 // in a fresh folder and the Russian locale, and gives back what they print,
 // each command first printed as the transcript shows it.
@@ -468,7 +455,7 @@ std::vector<std::string> Blocks(const std::string& page, const std::string& open
 }
 
 TEST(Help_figures, CommandLineSessionsPrintWhatThePageShows) {
-    if (!Russian_locale_available()) GTEST_SKIP() << "ru_RU.UTF-8 locale not installed";
+    if (!testing_support::Russian_locale_available()) GTEST_SKIP() << "ru_RU.UTF-8 locale not installed";
     const auto sessions = Blocks(Help_source("calc.html"), "<pre class=\"session\">\n", "</pre>");
     EXPECT_EQ(6u, sessions.size());
     for (const auto& session : sessions) {
@@ -480,7 +467,7 @@ TEST(Help_figures, CommandLineSessionsPrintWhatThePageShows) {
 // The manual page's examples, with the roff escapes read and a command that
 // goes on after "|" on the next line joined into one.
 TEST(Help_figures, ManualPageExamplesPrintWhatThePageShows) {
-    if (!Russian_locale_available()) GTEST_SKIP() << "ru_RU.UTF-8 locale not installed";
+    if (!testing_support::Russian_locale_available()) GTEST_SKIP() << "ru_RU.UTF-8 locale not installed";
     const auto examples = Blocks(Help_source(Calc_manual_page), ".EX\n", ".EE\n");
     EXPECT_EQ(3u, examples.size());
     for (std::string example : examples) {

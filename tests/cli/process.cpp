@@ -1,6 +1,7 @@
 #include "process.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +74,14 @@ std::vector<std::string> Temporary_folder::Names() const {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool Russian_locale_available() {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    const bool available = std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") != nullptr;
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    return available;
 }
 
 std::string Read_file(const std::string& path) {

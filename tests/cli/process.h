@@ -32,6 +32,9 @@ private:
     std::string path_;
 };
 
+// Whether the ru_RU.UTF-8 locale is installed (the tests that run in it skip otherwise).
+bool Russian_locale_available();
+
 std::string Read_file(const std::string& path);
 void Write_file(const std::string& path, const std::string& bytes);
 
