@@ -2,6 +2,7 @@
 // example data sets with their results, the sample report and the resonance
 // example, all with "," as the decimal separator.
 #include "calculation.h"
+#include "message_texts.h"
 #include "report.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,7 @@ TEST(Help_figures, SampleReportIsTheOneLinkReport) {
 TEST(Help_figures, ResonanceExampleWarnsAndTwoLinksDoNot) {
     const std::string page = Page("resonance.html");
     Input_texts three_links = {"10", "1", "15", "1", "100", "2", "3"};
-    EXPECT_EQ(Display_outcome(Message{Resonance_message}), Calculate(three_links, comma));
+    EXPECT_EQ(Display_outcome(Message{test::Resonance_text}), Calculate(three_links, comma));
 
     const Label_texts two_links = Results_of({"10", "1", "15", "1", "100", "2", "2"});
     for (const std::string& quoted : {"индуктивность " + two_links[3] + " мГн", "ёмкость " + two_links[2] + " мкФ",

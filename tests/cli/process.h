@@ -12,10 +12,18 @@ struct Process_result {
     std::string err;
 };
 
+// Files to use as a child's standard input and output instead of the input
+// text and a file read back: a folder makes reading fail, /dev/full writing.
+struct Redirection {
+    std::string input_path;   // empty: the input text
+    std::string output_path;  // empty: captured into Process_result::out
+};
+
 // Runs the program with the arguments, standard input from the text, and the
 // environment of this process plus the given NAME=value settings.
 Process_result Run_process(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::string& input = {}, const std::vector<std::string>& environment = {});
+                           const std::string& input = {}, const std::vector<std::string>& environment = {},
+                           const Redirection& redirection = {});
 
 // A fresh temporary folder, removed with everything in it on destruction.
 class Temporary_folder {
