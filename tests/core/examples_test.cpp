@@ -131,7 +131,8 @@ TEST(Calculate, Ends_with_the_first_message_of_any_stage) {
 }
 
 TEST(Calculate, Resonant_frequency_below_half_a_hertz_reads_zero) {
-    // Total smoothing 1e36 gives a resonant frequency of about 6e-17 Hz.
+    // q = 1e36 over one link: L * C = (q + 1) / (m * Omega)^2, so the resonant
+    // frequency is m * f / sqrt(q + 1) = 200 / 1e18 = 2e-16 Hz.
     const Display_outcome outcome =
         Calculate_texts({"1000", "1e-33", "2000", "1", "100", "2", "1"}, ',');
     ASSERT_EQ(Message_of(outcome), "<a value, no message>");
