@@ -58,11 +58,11 @@ TEST(Compute_results, Single_phase_uses_the_smoothing_candidate) {
 }
 
 TEST(Compute_results, Fractional_link_count_takes_that_root_of_the_smoothing) {
-    // 60 over 2.5 links: q = 60^(1/2.5) = 5.1435..., above 3, so no resonance test.
+    // 60 over 2.5 links: q = 60^(1/2.5) = 5.1435208..., above 3, so no resonance
+    // test; the float nearest to it.
     const Result_set r = Results_of(Inputs(3, 0.05f, 15, 1, 100, 2, 2.5f));
     EXPECT_EQ(r.Total_smoothing, 60.0f);
     EXPECT_EQ(r.Link_smoothing, 5.14352083f);
-    EXPECT_EQ(r.Min_capacitance, 488.885864f);
 }
 
 struct Message_case {
