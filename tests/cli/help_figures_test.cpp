@@ -8,6 +8,7 @@
 #include "calculation.h"
 #include "help_source.h"
 #include "process.h"
+#include "message_texts.h"
 #include "report.h"
 
 #include <gtest/gtest.h>
@@ -215,7 +216,7 @@ TEST(Help_figures, SampleReportIsTheOneLinkReport) {
 TEST(Help_figures, ResonanceExampleWarnsAndTwoLinksDoNot) {
     const std::string page = Help_source("resonance.html");
     Input_texts three_links = {"10", "1", "15", "1", "100", "2", "3"};
-    EXPECT_EQ(Display_outcome(Message{Resonance_message}), Calculate(three_links, comma));
+    EXPECT_EQ(Display_outcome(Message{test::Resonance_text}), Calculate(three_links, comma));
 
     const Label_texts two_links = Results_of({"10", "1", "15", "1", "100", "2", "2"});
     for (const std::string& quoted : {"индуктивность " + two_links[3] + " мГн", "ёмкость " + two_links[2] + " мкФ",
@@ -383,7 +384,7 @@ TEST(Help_figures, CalculationFaultExamplesFault) {
         {"1e-31", "1e-32", "1e-30", "100000", "100000000", "12", "1"},  // L becomes zero
     };
     for (const auto& texts : faults)
-        EXPECT_EQ(Display_outcome(Message{Calculation_fault_message}), Calculate(texts, comma)) << texts[1];
+        EXPECT_EQ(Display_outcome(Message{test::Calculation_fault_text}), Calculate(texts, comma)) << texts[1];
     for (const char* quoted : {"A<sub>вых</sub> = 9,9999, n = 1000", "A<sub>вх</sub> = 1000 при A<sub>вых</sub> = 1e-36",
                                "U<sub>0</sub> = 1000000 при I = 1e-33"})
         EXPECT_NE(std::string::npos, page.find(quoted)) << quoted;
@@ -455,7 +456,7 @@ std::vector<std::string> Blocks(const std::string& page, const std::string& open
 }
 
 TEST(Help_figures, CommandLineSessionsPrintWhatThePageShows) {
-    if (!testing_support::Russian_locale_available()) GTEST_SKIP() << "ru_RU.UTF-8 locale not installed";
+    QUIMBRELL_REQUIRE_RUSSIAN_LOCALE();
     const auto sessions = Blocks(Help_source("calc.html"), "<pre class=\"session\">\n", "</pre>");
     EXPECT_EQ(6u, sessions.size());
     for (const auto& session : sessions) {
@@ -467,7 +468,7 @@ TEST(Help_figures, CommandLineSessionsPrintWhatThePageShows) {
 // The manual page's examples, with the roff escapes read and a command that
 // goes on after "|" on the next line joined into one.
 TEST(Help_figures, ManualPageExamplesPrintWhatThePageShows) {
-    if (!testing_support::Russian_locale_available()) GTEST_SKIP() << "ru_RU.UTF-8 locale not installed";
+    QUIMBRELL_REQUIRE_RUSSIAN_LOCALE();
     const auto examples = Blocks(Help_source(Calc_manual_page), ".EX\n", ".EE\n");
     EXPECT_EQ(3u, examples.size());
     for (std::string example : examples) {
