@@ -386,12 +386,12 @@ const char* Expected_message(Outcome outcome) {
 
 std::string Folder_of(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
 
-// True once the process is inside fsync() of a file in the folder.
+// True once the process is inside fsync() or fdatasync() of a file in the folder.
 bool Syncing_a_file_in(pid_t pid, const std::string& folder) {
     std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
     long number = -1;
     std::string fd_hex;
-    if (!(syscall >> number >> fd_hex) || number != 74) return false;  // fsync on x86-64
+    if (!(syscall >> number >> fd_hex) || (number != 74 && number != 75)) return false;  // x86-64 numbers
     const std::string fd = std::to_string(std::stol(fd_hex, nullptr, 16));
     std::error_code error;
     const std::string file = fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + fd, error).string();
@@ -412,8 +412,8 @@ TEST_P(Writers_agree, SameOutcomeAndSameFiles) {
 
     Child_conditions conditions = c.conditions;
     if (c.signal)
-        conditions.tracer = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync",
-                             "-e", "inject=fsync:delay_enter=2000000"};
+        conditions.tracer = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync,fdatasync",
+                             "-e", "inject=fsync,fdatasync:delay_enter=2000000"};
     if (c.without_unnamed_files)
         conditions.tracer = {"strace", "-f", "-qq", "-o", "/dev/null", "-P", Folder_of(scene.path),
                              "-e", "trace=openat", "-e", "inject=openat:error=EOPNOTSUPP"};
