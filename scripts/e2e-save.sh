@@ -81,6 +81,23 @@ responsive() {
     "$ping_window" "$window" 1000 || fail "the window stopped taking events ($what)"
 }
 
+# Saves over an existing path, answering "Да", where the save must fail:
+# the window keeps answering, and the failure message (caption "Quimbrell")
+# comes and is closed.
+save_over_and_fail() {
+    local path=$1 what=$2 question box
+    keys_to "$main" ctrl+s
+    save_as "$path"
+    question=$(wait_window 'Внимание')
+    keys_to "$question" Return
+    sleep 0.2
+    responsive "$main" "$what"
+    box=$(wait_window '^Quimbrell$')
+    responsive "$box" "the failure message after $what"
+    keys_to "$box" Return
+    wait_gone '^Quimbrell$'
+}
+
 # Waits until no visible window of the program matches the pattern.
 wait_gone() {
     local pattern=$1
@@ -186,16 +203,7 @@ sleep 0.3
 # A FIFO without a reader counts as an existing file; after "Да" the window
 # must not wait for a reader: the create failure comes at once.
 mkfifo "$work/out/pipe.txt"
-keys_to "$main" ctrl+s
-save_as "$work/out/pipe.txt"
-question=$(wait_window 'Внимание')
-keys_to "$question" Return
-sleep 0.2
-responsive "$main" "saving onto a FIFO"
-box=$(wait_window '^Quimbrell$')
-responsive "$box" "the create failure message"
-keys_to "$box" Return
-wait_gone '^Quimbrell$'
+save_over_and_fail "$work/out/pipe.txt" "saving onto a FIFO"
 [[ -p "$work/out/pipe.txt" ]] || fail "the FIFO was replaced"
 [[ "$(ls -A "$work/out" | sort | tr '\n' ' ')" == "Save Quimbrell.txt pipe.txt " ]] ||
     fail "stray files beside the report: $(ls -A "$work/out")"
@@ -241,16 +249,7 @@ setpriv --reuid=65534 --regid=65534 --clear-groups \
     env HOME="$work/home" XAUTHORITY="$work/xauthority" "$build/src/app/quimbrell" &
 program_pid=$!
 main=$(wait_window 'Quimbrell')
-keys_to "$main" ctrl+s
-save_as "$work/fs/locked/own.txt"
-question=$(wait_window 'Внимание')
-keys_to "$question" Return
-sleep 0.2
-responsive "$main" "saving onto a full file system"
-box=$(wait_window '^Quimbrell$')
-responsive "$box" "the write failure message"
-keys_to "$box" Return
-wait_gone '^Quimbrell$'
+save_over_and_fail "$work/fs/locked/own.txt" "saving onto a full file system"
 cmp "$work/fs/locked/own.txt" "$work/own-before.txt" || fail "the file on the full file system lost its bytes"
 [[ "$(ls -A "$work/fs/locked")" == "own.txt" ]] || fail "stray files: $(ls -A "$work/fs/locked")"
 quit_and_check

@@ -173,24 +173,25 @@ void Existing_report_txt(Scene& s) {
     s.path = s / "report.txt";
 }
 
+// A second name of the old file keeps the old text: the report is a new
+// file put in place, never the old one rewritten.
+void Existing_report_txt_with_a_second_name(Scene& s) {
+    Existing_report_txt(s);
+    ASSERT_EQ(link((s / "report.txt").c_str(), (s / "other name.txt").c_str()), 0);
+}
+void Second_name_keeps_the_old_text(const Scene& s, const std::string& report) {
+    EXPECT_EQ(Listing(s.folder), (std::vector<std::string>{"other name.txt", "report.txt"}));
+    EXPECT_EQ(Read(s / "report.txt"), report);
+    EXPECT_EQ(Read(s / "other name.txt"), old_text);
+}
+
 std::vector<Writer_case> Cases() {
     std::vector<Writer_case> cases = {
         {"new_file_under_umask_022", Report_txt, Outcome::Written, Only_the_report("report.txt", 0644)},
         {"new_file_under_umask_027", Report_txt, Outcome::Written, Only_the_report("report.txt", 0640),
          With_umask(027)},
-        // A second name of the old file keeps the old text: the report is a
-        // new file put in place, never the old one rewritten.
         {"hard_link_keeps_the_old_text",
-         [](Scene& s) {
-             Existing_report_txt(s);
-             ASSERT_EQ(link((s / "report.txt").c_str(), (s / "other name.txt").c_str()), 0);
-         },
-         Outcome::Written,
-         [](const Scene& s, const std::string& report) {
-             EXPECT_EQ(Listing(s.folder), (std::vector<std::string>{"other name.txt", "report.txt"}));
-             EXPECT_EQ(Read(s / "report.txt"), report);
-             EXPECT_EQ(Read(s / "other name.txt"), old_text);
-         }},
+         Existing_report_txt_with_a_second_name, Outcome::Written, Second_name_keeps_the_old_text},
         {"replaced_file_keeps_permissions_without_setuid_setgid_sticky",
          [](Scene& s) {
              Put(s / "report.txt", old_text, 07640);
@@ -343,16 +344,7 @@ std::vector<Writer_case> Cases() {
         {"named_temporary_new_file", Report_txt, Outcome::Written, Only_the_report("report.txt", 0644), {}, false, 0,
          true},
         {"named_temporary_hard_link_keeps_the_old_text",
-         [](Scene& s) {
-             Existing_report_txt(s);
-             ASSERT_EQ(link((s / "report.txt").c_str(), (s / "other name.txt").c_str()), 0);
-         },
-         Outcome::Written,
-         [](const Scene& s, const std::string& report) {
-             EXPECT_EQ(Listing(s.folder), (std::vector<std::string>{"other name.txt", "report.txt"}));
-             EXPECT_EQ(Read(s / "report.txt"), report);
-             EXPECT_EQ(Read(s / "other name.txt"), old_text);
-         },
+         Existing_report_txt_with_a_second_name, Outcome::Written, Second_name_keeps_the_old_text,
          {}, false, 0, true},
         {"named_temporary_failed_write", Existing_report_txt, Outcome::Write_failed,
          Old_file_kept({"report.txt"}, "report.txt"), Size_limit(512), false, 0, true},
