@@ -25,6 +25,9 @@ packages=(
   fonts-liberation imagemagick
   # the batch benchmark's timing (GNU time)
   time
+  # the save tests: another user (setpriv), signals while a write is held
+  # (strace), a small full file system (mkfs.ext2, mount), the window ping
+  util-linux strace e2fsprogs mount libx11-dev
 )
 
 missing=()

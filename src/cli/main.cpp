@@ -52,6 +52,15 @@ void Print_help() {
         stdout);
 }
 
+// The status, unless standard output could not take everything written to it.
+int Flushed(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("quimbrell-calc: cannot write standard output\n", stderr);
+        return File_failure;
+    }
+    return status;
+}
+
 int Run_single(const cli::Options& options, Decimal_separator separator) {
     Input_texts texts;
     Report_values inputs;
@@ -113,8 +122,8 @@ int main(int argc, char** argv) {
     const Decimal_separator separator(options.decimal_separator ? *options.decimal_separator
                                                                   : Locale_decimal_separator());
     switch (options.mode) {
-        case cli::Mode::Help: Print_help(); return Success;
-        case cli::Mode::Version: std::puts("quimbrell-calc " QUIMBRELL_VERSION); return Success;
+        case cli::Mode::Help: Print_help(); return Flushed(Success);
+        case cli::Mode::Version: std::puts("quimbrell-calc " QUIMBRELL_VERSION); return Flushed(Success);
         case cli::Mode::Batch: return Run_batch(separator);
         case cli::Mode::Single: return Run_single(options, separator);
     }

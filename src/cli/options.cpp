@@ -1,28 +1,17 @@
 #include "options.h"
 
+#include "report.h"
+
 #include <string_view>
 
 namespace quimbrell::cli {
 
 namespace {
 
-// Length of the first UTF-8 character, or 0 when the text does not start
-// with one well-formed character.
-std::size_t First_character_length(std::string_view s) {
-    if (s.empty()) return 0;
-    const auto b = static_cast<unsigned char>(s[0]);
-    const std::size_t n = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
-                        : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-    if (n == 0 || n > s.size()) return 0;
-    for (std::size_t i = 1; i < n; ++i)
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0;
-    return n;
-}
-
 // A separator must be one character that the number texts cannot
 // otherwise contain.
 bool Usable_separator(std::string_view s) {
-    if (s.empty() || First_character_length(s) != s.size()) return false;
+    if (s.empty() || Utf8_character_length(s) != s.size()) return false;
     if (s.size() > 1) return true;
     const char c = s[0];
     return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E' &&

@@ -161,6 +161,24 @@ INSTANTIATE_TEST_SUITE_P(
                     With_options({"--batch=1"}, One_link_dot),
                     With_options({"--report", ""}, One_link_dot)));
 
+// A separator that is not well-formed UTF-8 would come out on standard output.
+INSTANTIATE_TEST_SUITE_P(Ill_formed_separator, Usage_error,
+                         testing::Values(With_options({"--decimal-separator", "\xed\xa0\x80"}, One_link_dot),
+                                         With_options({"--decimal-separator", "\xe0\x80\xae"}, One_link_dot),
+                                         With_options({"--decimal-separator", "\xf4\x90\x80\x80"}, One_link_dot),
+                                         With_options({"--decimal-separator", "\xc0\xae"}, One_link_dot),
+                                         With_options({"--decimal-separator", "\xd0"}, One_link_dot)));
+
+// Information that cannot be written is a failure, as results would be.
+TEST(Information, UnwritableOutputExitsThree) {
+    for (const char* option : {"--help", "--version"}) {
+        const auto r =
+            testing_support::Run_process("/bin/sh", {"-c", "exec \"$0\" \"$1\" >/dev/full", QUIMBRELL_CALC, option});
+        EXPECT_EQ(3, r.status) << option;
+        EXPECT_NE(std::string::npos, r.err.find("cannot write standard output")) << option << ": " << r.err;
+    }
+}
+
 TEST(Information, HelpAndVersion) {
     const auto help = Calc({"--help"});
     EXPECT_EQ(0, help.status);

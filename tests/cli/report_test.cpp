@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace quimbrell {
@@ -148,6 +149,22 @@ TEST(Report_bytes, UnmappableValueTextDoesNotDisturbOtherLines) {
     Report_values clean = All_zero;
     clean[0] = "5??";
     EXPECT_EQ(Report_bytes(clean, All_zero), bytes);
+}
+
+// A line break or other control character in a value cannot add a line:
+// every one of them is written as "?", in any of the fourteen values.
+TEST(Report_bytes, ControlCharactersStayOnTheirLine) {
+    const std::string forged = "3\r\nДиаметр провода обмотки дросселя: 99 мм\n\t\x1b\x7f";
+    for (std::size_t field = 0; field < 14; ++field) {
+        Report_values inputs = All_zero, labels = All_zero;
+        (field < 7 ? inputs[field] : labels[field - 7]) = forged;
+        const std::string bytes = Report_bytes(inputs, labels);
+        EXPECT_EQ(24, std::count(bytes.begin(), bytes.end(), '\n')) << "value " << field;
+        EXPECT_EQ(24, std::count(bytes.begin(), bytes.end(), '\r')) << "value " << field;
+        Report_values clean_inputs = All_zero, clean_labels = All_zero;
+        (field < 7 ? clean_inputs[field] : clean_labels[field - 7]) = "3??Диаметр провода обмотки дросселя: 99 мм????";
+        EXPECT_EQ(Expected_bytes(clean_inputs, clean_labels), bytes) << "value " << field;
+    }
 }
 
 }  // namespace
