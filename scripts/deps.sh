@@ -28,6 +28,9 @@ packages=(
   # the save tests: another user (setpriv), signals while a write is held
   # (strace), a small full file system (mkfs.ext2, mount), the window ping
   util-linux strace e2fsprogs mount libx11-dev
+  # the filter analysis checks: an independent model of the circuit (Python)
+  # and the exported netlists simulated by ngspice
+  python3 ngspice
 )
 
 missing=()

@@ -1,4 +1,5 @@
 // quimbrell-calc: the filter calculation from the command line.
+#include "analyse.h"
 #include "batch.h"
 #include "calculation.h"
 #include "options.h"
@@ -46,10 +47,10 @@ void Print_help() {
         "  --batch                read lines of seven tab-separated texts from\n"
         "                         standard input; answer each with ok, message\n"
         "                         or error and tab-separated texts\n"
-        "  --help, --version\n"
-        "\n"
-        "Exit status: 0 results, 1 a message, 2 usage error, 3 file or I/O failure.\n",
+        "  --help, --version\n",
         stdout);
+    std::fputs(cli::Analyse_help_text(), stdout);
+    std::fputs("\nExit status: 0 results, 1 a message, 2 usage error, 3 file or I/O failure.\n", stdout);
 }
 
 // The status, unless standard output could not take everything written to it.
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
         case cli::Mode::Version: std::puts("quimbrell-calc " QUIMBRELL_VERSION); return Flushed(Success);
         case cli::Mode::Batch: return Run_batch(separator);
         case cli::Mode::Single: return Run_single(options, separator);
+        case cli::Mode::Analyse: return cli::Run_analyse(options, separator);
     }
     return Usage;
 }

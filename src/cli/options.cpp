@@ -2,6 +2,7 @@
 
 #include "report.h"
 
+#include <string>
 #include <string_view>
 
 namespace quimbrell::cli {
@@ -21,10 +22,13 @@ bool Usable_separator(std::string_view s) {
 }  // namespace
 
 const char* Usage_text() {
-    return "Usage: quimbrell-calc [--decimal-separator C] [--report FILE [--force]]\n"
-           "                      IN OUT DC CURRENT FREQ PHASES LINKS\n"
-           "       quimbrell-calc [--decimal-separator C] --batch < lines\n"
-           "       quimbrell-calc --help | --version\n";
+    static const std::string text = std::string(
+        "Usage: quimbrell-calc [--decimal-separator C] [--report FILE [--force]]\n"
+        "                      IN OUT DC CURRENT FREQ PHASES LINKS\n") +
+        Analyse_usage_text() +
+        "       quimbrell-calc [--decimal-separator C] --batch < lines\n"
+        "       quimbrell-calc --help | --version\n";
+    return text.c_str();
 }
 
 std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* argv) {
@@ -47,7 +51,8 @@ std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* 
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        const bool takes_value = name == "--decimal-separator" || name == "--report";
+        const bool takes_value =
+            name == "--decimal-separator" || name == "--report" || Analyse_option_takes_value(name);
         if (takes_value && !value) {
             if (i + 1 >= argc) return Usage_error{std::string(name) + " needs a value"};
             value = argv[++i];
@@ -70,6 +75,8 @@ std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* 
             help = true;
         } else if (name == "--version") {
             version = true;
+        } else if (std::optional<std::string> error; Take_analyse_option(options.analyse, name, value, error)) {
+            if (error) return Usage_error{*error};
         } else {
             return Usage_error{"unknown option " + std::string(name)};
         }
@@ -82,7 +89,13 @@ std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* 
         options.mode = Mode::Version;
         return options;
     }
-    if (options.force && !options.report_path) return Usage_error{"--force needs --report"};
+    if (options.force && !options.report_path && !options.analyse.netlist_path)
+        return Usage_error{"--force needs --report or --netlist"};
+    if (auto error = Analyse_combination_error(options.analyse)) return Usage_error{*error};
+    if (options.analyse.requested) {
+        if (batch || options.report_path) return Usage_error{"--analyse cannot be combined with --batch or --report"};
+        options.mode = Mode::Analyse;
+    }
     if (batch) {
         if (options.report_path) return Usage_error{"--report cannot be combined with --batch"};
         if (!options.texts.empty()) return Usage_error{"--batch reads its texts from standard input"};

@@ -6,19 +6,20 @@
 
 namespace quimbrell::cli {
 
-std::optional<std::string> Write_report_file(const std::string& path, std::string_view bytes, bool replace) {
+std::optional<std::string> Write_report_file(const std::string& path, std::string_view bytes, bool replace,
+                                             std::string_view kind) {
     const Report_write_result result =
         Write_report(path, bytes, replace ? Existing_report::Replace : Existing_report::Keep);
     const auto failure = [&](const char* what) {
-        return std::string(what) + " " + path + ": " + std::strerror(result.error);
+        return std::string(what) + " the " + std::string(kind) + " " + path + ": " + std::strerror(result.error);
     };
     switch (result.step) {
         case Report_write_step::Done: return std::nullopt;
-        case Report_write_step::Create: return failure("cannot create the report file");
-        case Report_write_step::Write: return failure("cannot write the report file");
+        case Report_write_step::Create: return failure("cannot create");
+        case Report_write_step::Write: return failure("cannot write");
         case Report_write_step::Exists: return "refusing to replace the existing file " + path + " (use --force)";
     }
-    return failure("cannot write the report file");
+    return failure("cannot write");
 }
 
 }  // namespace quimbrell::cli

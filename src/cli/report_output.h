@@ -10,7 +10,9 @@ namespace quimbrell::cli {
 
 // Writes the bytes as the whole content of the file at the path, the way the
 // window's Save does (see Write_report). Without replace, anything already
-// at the path is left alone and reported. Returns the failure as a text.
-std::optional<std::string> Write_report_file(const std::string& path, std::string_view bytes, bool replace);
+// at the path is left alone and reported. Returns the failure as a text,
+// naming the file by its kind ("report file", "netlist file").
+std::optional<std::string> Write_report_file(const std::string& path, std::string_view bytes, bool replace,
+                                             std::string_view kind = "report file");
 
 }  // namespace quimbrell::cli
