@@ -59,6 +59,10 @@ private:
 struct Stage_plan {
     Deck_settings Deck;
     bool Use_initial_conditions = false;  // the deck continues an earlier stage
+    // Run on until the output is at rest, not just settled: the next stage
+    // must start from the steady state, or the rest of this stage's swing
+    // (up to the settling band) would add to the next one's.
+    bool Until_at_rest = false;
     long Max_points = quimbrell::Max_points;
     double Progress_from = 0, Progress_to = 1;
 };
@@ -127,8 +131,12 @@ Stage_outcome Run_stage(Spice_engine& engine, const Filter_netlist& netlist, con
     stage.Window = Settle_periods / stage.Lowest_resonance;
 
     // ngspice's thread feeds the tracker; this thread reads how far it got.
+    // At rest, the output differs from its final value by no more than its
+    // steady ripple (with a margin for the integration) and a hundredth of
+    // the settling band.
     const double band = Settle_band * std::abs(stage.Final_output);
-    Settle_tracker tracker(stage.Final_output, band, stage.Window);
+    const double rest_band = 1.02 * netlist.Ripple_amplitude * stage.Ripple_gain + 0.01 * band;
+    Settle_tracker tracker(stage.Final_output, plan.Until_at_rest ? rest_band : band, stage.Window);
     std::atomic<long> points = 0, stop_index = -1;
     std::atomic<double> reached = 0, entry = 0;
     const long skipped = plan.Use_initial_conditions ? 1 : 0;
@@ -269,6 +277,7 @@ Simulation_outcome Load_step(Spice_engine& engine, const Filter_netlist& netlist
         plan.Deck.Load_resistance = loads[k];
         plan.Deck.Ripple_phase_deg = std::fmod(360 * netlist.Ripple_frequency * offset, 360.0);
         plan.Use_initial_conditions = k > 0;
+        plan.Until_at_rest = k < 2;
         plan.Max_points = Max_points / 3;
         plan.Progress_from = k / 3.0;
         plan.Progress_to = (k + 1) / 3.0;
