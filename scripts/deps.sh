@@ -25,6 +25,9 @@ packages=(
   fonts-liberation imagemagick
   # the batch benchmark's timing (GNU time)
   time
+  # the transient simulation: ngspice's shared library, and the ngspice
+  # program for the tests' independent check
+  libngspice0-dev ngspice
 )
 
 missing=()

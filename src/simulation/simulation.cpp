@@ -163,8 +163,9 @@ Stage_outcome Run_stage(Spice_engine& engine, const Filter_netlist& netlist, con
     const std::string step = Spice_number_text(1 / (Steps_per_ripple_period * f_r));
     const std::string tran = "tran " + step + " " + Spice_number_text(Max_circuit_time) + " 0 " + step +
                              (plan.Use_initial_conditions ? " uic" : "");
+    if (context.Cancel_requested()) return Cancelled{};
     const auto end = engine.Run_in_background({tran, "out", on_point, keep_going});
-    if (cancelled) return Cancelled{};
+    if (cancelled || context.Cancel_requested()) return Cancelled{};
     if (auto* failure = std::get_if<std::string>(&end)) return Transient_message(*failure);
 
     stage.Time = engine.Real_vector("time");
@@ -318,6 +319,7 @@ Simulation_outcome Simulate(const Simulation_request& request, const Progress_fu
     std::lock_guard lock(one_at_a_time);
     Run_context context(progress, cancel);
     context.Report(0, true);
+    if (context.Cancel_requested()) return Simulation_cancelled{};
 
     if (!(request.Source_resistance >= 0) || !std::isfinite(request.Source_resistance))
         return Simulation_failure{"Сопротивление источника должно быть неотрицательным числом."};

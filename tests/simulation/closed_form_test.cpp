@@ -76,7 +76,7 @@ Ladder One_link(const Link_case& c) {
     return ladder;
 }
 
-TEST(Power_on, One_link_follows_the_closed_form_step_response) {
+TEST(Simulation_power_on, One_link_follows_the_closed_form_step_response) {
     for (const auto& c : Link_cases) {
         SCOPED_TRACE(c.name);
         const Ladder ladder = One_link(c);
@@ -114,7 +114,7 @@ double Load_step_swing(const Ladder& ladder, double new_load) {
     return ladder.Supply_voltage / (2 * ladder.Load_resistance * c) / omega_0 * std::exp(-sigma * t);
 }
 
-TEST(Load_step, One_link_swings_as_the_closed_form_says) {
+TEST(Simulation_load_step, One_link_swings_as_the_closed_form_says) {
     for (const auto& c : Link_cases) {
         if (c.source_resistance != 0) continue;
         SCOPED_TRACE(c.name);

@@ -27,7 +27,7 @@ const Example_case Example_cases[] = {
     {Example::Three_links, 89.00, 11.11e-3},
 };
 
-TEST(Power_on, Each_example_overshoots_as_measured_and_settles_to_the_steady_ripple) {
+TEST(Simulation_power_on, Each_example_overshoots_as_measured_and_settles_to_the_steady_ripple) {
     for (const auto& c : Example_cases) {
         SCOPED_TRACE(testing::Message() << "example " << static_cast<int>(c.example));
         const Ladder ladder = Example_ladder(c.example);
@@ -84,7 +84,7 @@ Batch_peaks Run_batch(const Ladder& ladder, double source_resistance, double sto
     return peaks;
 }
 
-TEST(Power_on, The_ngspice_program_in_batch_mode_finds_the_same_peaks) {
+TEST(Simulation_power_on, The_ngspice_program_in_batch_mode_finds_the_same_peaks) {
     struct Case {
         const char* name;
         Ladder ladder;
