@@ -160,9 +160,13 @@ Stage_outcome Run_stage(Spice_engine& engine, const Filter_netlist& netlist, con
         context.Report(plan.Progress_from + (plan.Progress_to - plan.Progress_from) * std::min(share, 0.99));
         return stop_index < 0;
     };
-    const std::string step = Spice_number_text(1 / (Steps_per_ripple_period * f_r));
-    const std::string tran = "tran " + step + " " + Spice_number_text(Max_circuit_time) + " 0 " + step +
-                             (plan.Use_initial_conditions ? " uic" : "");
+    // ngspice reserves memory for stop time / print step points before it
+    // starts, so the print step is chosen to make that the point limit; the
+    // largest step is set on its own.
+    const double largest_step = 1 / (Steps_per_ripple_period * f_r);
+    const double print_step = std::max(largest_step, Max_circuit_time / plan.Max_points);
+    const std::string tran = "tran " + Spice_number_text(print_step) + " " + Spice_number_text(Max_circuit_time) +
+                             " 0 " + Spice_number_text(largest_step) + (plan.Use_initial_conditions ? " uic" : "");
     if (context.Cancel_requested()) return Cancelled{};
     const auto end = engine.Run_in_background({tran, "out", on_point, keep_going});
     if (cancelled || context.Cancel_requested()) return Cancelled{};

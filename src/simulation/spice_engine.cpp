@@ -26,7 +26,7 @@ struct Engine_state {
     std::condition_variable Changed;
     std::optional<std::string> Failure;  // the first failure line since the last reset
     int Failure_lines_to_add = 0;        // "Error on line N": the card and the reason follow
-    bool Exit_requested = false;
+    bool Exit_requested = false;  // or ngspice is otherwise unusable from now on
     bool Thread_started = false, Thread_ended = false;
 
     // Set before a background run starts, cleared after it has ended.
@@ -235,7 +235,13 @@ std::variant<Spice_engine::Background_end, std::string> Spice_engine::Run_in_bac
         State.On_point = nullptr;
         if (State.Exit_requested) return State.Failure.value_or("ngspice: exit");
     }
-    if (ngSpice_running()) return std::string("ngspice: the background thread does not stop");
+    if (ngSpice_running()) {
+        // Left running, it would share ngspice's state with the next call.
+        std::lock_guard lock(State.Mutex);
+        State.Exit_requested = true;
+        State.Failure = "ngspice: the background thread does not stop";
+        return *State.Failure;
+    }
     if (auto failure = Failure_since_reset()) return *failure;
     return halted ? Background_end::Halted : Background_end::Finished;
 }
