@@ -102,6 +102,27 @@ TEST(Simulation_power_on, One_link_follows_the_closed_form_step_response) {
     }
 }
 
+// Overdamped, |H| has no peak: the output creeps up to U without overshoot,
+// v = U (1 − (s2 e^(s1 t) − s1 e^(s2 t)) / (s2 − s1)), and the simulation
+// still ends once it has stayed within 1 % long enough.
+TEST(Simulation_power_on, An_overdamped_link_rises_without_overshoot_as_the_closed_form_says) {
+    Ladder ladder = One_link({"overdamped", 10e-3, 1e-3, 1, 0});
+    const double l = ladder.Inductance, c = ladder.Capacitance, r = ladder.Load_resistance;
+    const double sigma = 1 / (2 * r * c), omega_0 = 1 / std::sqrt(l * c);
+    const double s1 = -sigma + std::sqrt(sigma * sigma - omega_0 * omega_0);
+    const double s2 = -sigma - std::sqrt(sigma * sigma - omega_0 * omega_0);
+    const auto rise = [&](double t) { return 1 - (s2 * std::exp(s1 * t) - s1 * std::exp(s2 * t)) / (s2 - s1); };
+    double low = 0, high = 100 / -s1;  // rise(t) = 0.99, by bisection
+    for (int i = 0; i < 200; ++i) (rise((low + high) / 2) < 0.99 ? low : high) = (low + high) / 2;
+
+    const auto figures = Power_on_of(Simulated(Ladder_netlist(ladder), Simulation_scenario::Power_on));
+    EXPECT_LE(figures.Output_peak_v, ladder.Supply_voltage * (1 + 1e-4));
+    ASSERT_TRUE(figures.Settling_time_s.has_value());
+    EXPECT_NEAR(*figures.Settling_time_s, low, 0.01 * low);
+    EXPECT_GT(figures.Lowest_resonance_hz, 0);
+    EXPECT_NEAR(figures.Simulated_time_s - *figures.Settling_time_s, 5 / figures.Lowest_resonance_hz, 1e-3);
+}
+
 // A step of the load from R to 2R and back leaves U in place (no resistance
 // in the path) and swings the output by x(t) = x'(0)/ωd e^(−σt) sin ωd t,
 // x'(0) = ±U/(2RC), σ = 1/(2 R_new C): its extreme comes at tan ωd t = ωd/σ.
