@@ -190,6 +190,9 @@ Stage_outcome Run_stage(Spice_engine& engine, const Filter_netlist& netlist, con
     for (auto& values : stage.Nodes) complete = complete && trim(values);
     for (auto& values : stage.Inductors) complete = complete && trim(values);
     if (!complete) return No_results_message;
+    // Neither stopped here nor at the time limit: ngspice gave up without a word.
+    if (stop_index < 0 && stage.Time.back() < Max_circuit_time * (1 - 1e-9))
+        return Transient_message("tran: stopped at t = " + Spice_number_text(stage.Time.back()) + " s");
 
     Settle_tracker kept_tracker(stage.Final_output, band, stage.Window);
     for (std::size_t i = 0; i < stage.Time.size(); ++i) stage.Settled = kept_tracker.Add(stage.Time[i], stage.Output[i]);

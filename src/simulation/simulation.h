@@ -35,9 +35,14 @@ struct Simulation_request {
 };
 
 // Stop criteria: the output has settled when it has stayed within
-// ±Settle_band of its final DC value for Settle_periods periods of the
-// lowest resonance. A run (each of the load step's three stages) ends then,
-// or at Max_circuit_time, or at its share of Max_points.
+// ±Settle_band of its final DC value (ngspice's operating point) for
+// Settle_periods periods of the lowest resonance (the lowest peak of |H| in
+// ngspice's AC sweep, or the −3 dB frequency when there is none). A run ends
+// then, or at Max_circuit_time, or at Max_points. The load step runs three
+// stages, each with up to Max_circuit_time and a third of Max_points; the
+// first two run on until the output is at rest (within its steady ripple
+// and 0.01 % of its value), so that the next step starts from the steady
+// state.
 inline constexpr double Settle_band = 0.01;
 inline constexpr double Settle_periods = 5;
 inline constexpr double Max_circuit_time = 2;  // s
@@ -111,8 +116,9 @@ struct Simulation_cancelled {};
 
 using Simulation_outcome = std::variant<Simulation_result, Simulation_failure, Simulation_cancelled>;
 
-// Called on the caller's thread with the finished fraction (0 to 1), at the
-// start, at least every 100 ms while ngspice runs, and with 1 at the end.
+// Called on the caller's thread with the finished fraction (0 to 1, never
+// falling): at the start, about ten times a second while ngspice runs, and
+// with 1 at a successful end.
 using Progress_function = std::function<void(double fraction)>;
 
 // Runs the scenario. Setting *cancel (from any thread or a signal handler)
