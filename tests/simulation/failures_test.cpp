@@ -105,6 +105,23 @@ TEST(Simulation_netlist, Control_blocks_are_dropped_and_the_rest_read_as_spice_r
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
+// ngspice runs the commands of a ".spiceinit" in the current folder when it
+// starts; a stray one in the user's folder must not run (ngspice starts with
+// the process's first simulation, as in this test's own process).
+TEST(Simulation_netlist, A_spiceinit_in_the_current_folder_is_not_run) {
+    testing_support::Temporary_folder folder;
+    const std::string marker = folder / "ran";
+    testing_support::Write_file(folder / ".spiceinit", "shell touch " + marker + "\n");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    const auto outcome = Simulate({Three_links(), Simulation_scenario::Power_on, 0});
+    const auto now_in = std::filesystem::current_path();
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(std::holds_alternative<Simulation_result>(outcome));
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    EXPECT_EQ(now_in, std::filesystem::path(folder.path()));
+}
+
 // Runs the function with standard output and standard error going to files
 // and returns what was written to them.
 template <class Function>
