@@ -8,6 +8,9 @@ packages=(
   cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev
   # the desktop application
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
+  # the transient simulation: ngspice's shared library, and the ngspice
+  # program for the tests' independent check
+  libngspice0-dev ngspice
   # headless GUI tests, screenshots
   xvfb xauth x11-utils
   # the Russian locale for the locale tests
@@ -25,9 +28,6 @@ packages=(
   fonts-liberation imagemagick
   # the batch benchmark's timing (GNU time)
   time
-  # the transient simulation: ngspice's shared library, and the ngspice
-  # program for the tests' independent check
-  libngspice0-dev ngspice
 )
 
 missing=()
