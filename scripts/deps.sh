@@ -8,6 +8,9 @@ packages=(
   cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev
   # the desktop application
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
+  # the transient simulation: ngspice's shared library, and the ngspice
+  # program for the tests' independent check
+  libngspice0-dev ngspice
   # headless GUI tests, screenshots
   xvfb xauth x11-utils
   # the Russian locale for the locale tests
@@ -30,7 +33,7 @@ packages=(
   util-linux strace e2fsprogs mount libx11-dev
   # the filter analysis checks: an independent model of the circuit (Python)
   # and the exported netlists simulated by ngspice
-  python3 ngspice
+  python3
 )
 
 missing=()
