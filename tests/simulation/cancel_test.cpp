@@ -31,15 +31,20 @@ TEST(Simulation_limits, An_output_that_never_settles_stops_at_the_time_limit) {
     EXPECT_GT(*figures.Ripple_out_v, 0.01 * ladder.Supply_voltage);
 }
 
-TEST(Simulation_limits, A_fine_time_step_stops_at_the_point_limit) {
-    // f_r of 1 MHz asks for 100 points a microsecond: the points run out
-    // after 4 ms, long before the 50 Hz resonance has settled.
+// f_r of 1 MHz asks for 100 points a microsecond: the points run out
+// after 4 ms, long before the 50 Hz resonance has settled.
+Ladder Fine_time_step() {
     Ladder ladder;
     ladder.Inductance = 10e-3;
     ladder.Capacitance = 1e-3;
     ladder.Load_resistance = 20;
     ladder.Supply_voltage = 12;
     ladder.Ripple_frequency = 1e6;
+    return ladder;
+}
+
+TEST(Simulation_limits, A_fine_time_step_stops_at_the_point_limit) {
+    const Ladder ladder = Fine_time_step();
     const auto result = Simulated(Ladder_netlist(ladder), Simulation_scenario::Power_on);
     EXPECT_EQ(result.Waveforms.Time.size(), std::size_t(Max_points));
     EXPECT_EQ(result.Waveforms.Output_voltage.size(), std::size_t(Max_points));
@@ -70,8 +75,10 @@ TEST(Simulation_progress, Rises_from_0_to_1_and_the_waveforms_are_whole) {
     }
 }
 
+// The run must outlast several progress reports (about ten a second), or
+// it could end before a report lets the test cancel it: the longest one.
 TEST(Simulation_cancel, Stops_a_running_simulation_and_ngspice_works_on) {
-    const std::string netlist = Ladder_netlist(Never_settling());
+    const std::string netlist = Ladder_netlist(Fine_time_step());
     enum class When { Before_start, From_the_progress_report, From_another_thread };
     for (const When when : {When::Before_start, When::From_the_progress_report, When::From_another_thread}) {
         for (const auto scenario : {Simulation_scenario::Power_on, Simulation_scenario::Load_step}) {
