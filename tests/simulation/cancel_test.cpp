@@ -58,7 +58,7 @@ TEST(Simulation_progress, Rises_from_0_to_1_and_the_waveforms_are_whole) {
     for (const auto scenario : {Simulation_scenario::Power_on, Simulation_scenario::Load_step}) {
         SCOPED_TRACE(static_cast<int>(scenario));
         std::vector<double> reports;
-        const auto outcome = Simulate({Ladder_netlist(Example_ladder(Example::Three_links)), scenario, 0},
+        const auto outcome = Simulate({Example_netlist(Example::Three_links), scenario, 0},
                                       [&](double fraction) { reports.push_back(fraction); });
         ASSERT_TRUE(std::holds_alternative<Simulation_result>(outcome));
         ASSERT_GE(reports.size(), 2u);
@@ -103,7 +103,7 @@ TEST(Simulation_cancel, Stops_a_running_simulation_and_ngspice_works_on) {
             EXPECT_TRUE(std::holds_alternative<Simulation_cancelled>(outcome));
         }
     }
-    const auto figures = Power_on_of(Simulated(Ladder_netlist(Example_ladder(Example::Three_links)),
+    const auto figures = Power_on_of(Simulated(Example_netlist(Example::Three_links),
                                                Simulation_scenario::Power_on));
     EXPECT_NEAR(figures.Output_peak_v, 89.0, 0.2);
 }
