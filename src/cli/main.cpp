@@ -5,6 +5,7 @@
 #include "options.h"
 #include "report.h"
 #include "report_output.h"
+#include "simulate.h"
 
 #include <clocale>
 #include <cstdio>
@@ -50,7 +51,19 @@ void Print_help() {
         "  --help, --version\n",
         stdout);
     std::fputs(cli::Analyse_help_text(), stdout);
-    std::fputs("\nExit status: 0 results, 1 a message, 2 usage error, 3 file or I/O failure.\n", stdout);
+    std::fputs(cli::Simulate_help_text(), stdout);
+    std::fputs("\nExit status: 0 results, 1 a message (or a failed simulation), 2 usage error,\n"
+               "3 file or I/O failure, 130 interrupted.\n",
+               stdout);
+}
+
+// The status, unless standard output could not take everything written to it.
+int Flushed(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("quimbrell-calc: cannot write standard output\n", stderr);
+        return File_failure;
+    }
+    return status;
 }
 
 int Run_single(const cli::Options& options, Decimal_separator separator) {
@@ -114,11 +127,12 @@ int main(int argc, char** argv) {
     const Decimal_separator separator(options.decimal_separator ? *options.decimal_separator
                                                                   : Locale_decimal_separator());
     switch (options.mode) {
-        case cli::Mode::Help: Print_help(); return Success;
-        case cli::Mode::Version: std::puts("quimbrell-calc " QUIMBRELL_VERSION); return Success;
+        case cli::Mode::Help: Print_help(); return Flushed(Success);
+        case cli::Mode::Version: std::puts("quimbrell-calc " QUIMBRELL_VERSION); return Flushed(Success);
         case cli::Mode::Batch: return Run_batch(separator);
         case cli::Mode::Single: return Run_single(options, separator);
         case cli::Mode::Analyse: return cli::Run_analyse(options, separator);
+        case cli::Mode::Simulate: return cli::Run_simulate(options, separator);
     }
     return Usage;
 }

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "report.h"
+
 #include <string>
 #include <string_view>
 
@@ -7,23 +9,10 @@ namespace quimbrell::cli {
 
 namespace {
 
-// Length of the first UTF-8 character, or 0 when the text does not start
-// with one well-formed character.
-std::size_t First_character_length(std::string_view s) {
-    if (s.empty()) return 0;
-    const auto b = static_cast<unsigned char>(s[0]);
-    const std::size_t n = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
-                        : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-    if (n == 0 || n > s.size()) return 0;
-    for (std::size_t i = 1; i < n; ++i)
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0;
-    return n;
-}
-
 // A separator must be one character that the number texts cannot
 // otherwise contain.
 bool Usable_separator(std::string_view s) {
-    if (s.empty() || First_character_length(s) != s.size()) return false;
+    if (s.empty() || Utf8_character_length(s) != s.size()) return false;
     if (s.size() > 1) return true;
     const char c = s[0];
     return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E' &&
@@ -36,7 +25,7 @@ const char* Usage_text() {
     static const std::string text = std::string(
         "Usage: quimbrell-calc [--decimal-separator C] [--report FILE [--force]]\n"
         "                      IN OUT DC CURRENT FREQ PHASES LINKS\n") +
-        Analyse_usage_text() +
+        Analyse_usage_text() + Simulate_usage_text() +
         "       quimbrell-calc [--decimal-separator C] --batch < lines\n"
         "       quimbrell-calc --help | --version\n";
     return text.c_str();
@@ -62,12 +51,15 @@ std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* 
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        const bool takes_value =
-            name == "--decimal-separator" || name == "--report" || Analyse_option_takes_value(name);
+        const bool takes_value = name == "--decimal-separator" || name == "--report" ||
+                                 Analyse_option_takes_value(name) || Simulate_option_takes_value(name);
+        // --simulate may be followed by its scenario.
+        const bool optional_value = name == "--simulate";
+        if (optional_value && !value && i + 1 < argc && Is_scenario_name(argv[i + 1])) value = argv[++i];
         if (takes_value && !value) {
             if (i + 1 >= argc) return Usage_error{std::string(name) + " needs a value"};
             value = argv[++i];
-        } else if (!takes_value && value) {
+        } else if (!takes_value && !optional_value && value) {
             return Usage_error{std::string(name) + " takes no value"};
         }
         if (name == "--decimal-separator") {
@@ -86,7 +78,8 @@ std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* 
             help = true;
         } else if (name == "--version") {
             version = true;
-        } else if (std::optional<std::string> error; Take_analyse_option(options.analyse, name, value, error)) {
+        } else if (std::optional<std::string> error; Take_analyse_option(options.analyse, name, value, error) ||
+                                                     Take_simulate_option(options.simulate, name, value, error)) {
             if (error) return Usage_error{*error};
         } else {
             return Usage_error{"unknown option " + std::string(name)};
@@ -100,12 +93,16 @@ std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* 
         options.mode = Mode::Version;
         return options;
     }
-    if (options.force && !options.report_path && !options.analyse.netlist_path)
-        return Usage_error{"--force needs --report or --netlist"};
-    if (auto error = Analyse_combination_error(options.analyse)) return Usage_error{*error};
-    if (options.analyse.requested) {
-        if (batch || options.report_path) return Usage_error{"--analyse cannot be combined with --batch or --report"};
-        options.mode = Mode::Analyse;
+    if (options.force && !options.report_path && !options.analyse.netlist_path && !options.simulate.csv_path)
+        return Usage_error{"--force needs --report, --netlist or --csv"};
+    if (auto error = Simulate_combination_error(options.simulate, options.analyse)) return Usage_error{*error};
+    if (auto error = Analyse_combination_error(options.analyse, options.simulate.requested))
+        return Usage_error{*error};
+    if (options.analyse.requested || options.simulate.requested) {
+        const char* name = options.analyse.requested ? "--analyse" : "--simulate";
+        if (batch || options.report_path)
+            return Usage_error{std::string(name) + " cannot be combined with --batch or --report"};
+        options.mode = options.analyse.requested ? Mode::Analyse : Mode::Simulate;
     }
     if (batch) {
         if (options.report_path) return Usage_error{"--report cannot be combined with --batch"};

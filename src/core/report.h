@@ -12,7 +12,8 @@ namespace quimbrell {
 // inputs Edit1..Edit7, labels Label1..Label7 (label order, not screen order).
 using Report_values = std::array<std::string_view, 7>;
 
-// The 24 lines, UTF-8, without line ends.
+// The 24 lines, UTF-8, without line ends. A line break or other control
+// character inside a value text is written as "?", so there are always 24.
 std::array<std::string, 24> Report_lines(const Report_values& inputs, const Report_values& labels);
 
 // The whole file: every line encoded in Windows-1251 and ended by CR LF.
@@ -20,6 +21,11 @@ std::string Report_bytes(const Report_values& inputs, const Report_values& label
 
 // True when Windows-1251 has a byte for the Unicode code point.
 bool Windows_1251_holds(char32_t code_point);
+
+// Length of the well-formed UTF-8 character at the start of the text; 0 when
+// the text is empty or starts with an ill-formed sequence (overlong forms,
+// surrogates and code points above U+10FFFF included).
+std::size_t Utf8_character_length(std::string_view text);
 
 // UTF-8 to Windows-1251; a character the code page cannot hold (or a
 // malformed UTF-8 sequence) becomes one "?".

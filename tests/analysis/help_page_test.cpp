@@ -43,7 +43,7 @@ Analysis Analysed(Example example) {
 }
 
 TEST(Help_page, ExamplesCheck) {
-    const auto rows = Table_after("id=\"examples-check\"");
+    const auto rows = Table_after("name=\"examples-check\"");
     ASSERT_EQ(3u, rows.size());
     const Example examples[] = {Example::One_link, Example::Two_links, Example::Three_links};
     for (std::size_t e = 0; e < 3; ++e) {
@@ -58,7 +58,7 @@ TEST(Help_page, ExamplesCheck) {
 }
 
 TEST(Help_page, ThreeLinksVerdict) {
-    const auto rows = Table_after("id=\"three-links-verdict\"");
+    const auto rows = Table_after("name=\"three-links-verdict\"");
     const Analysis a = Analysed(Example::Three_links);
     const double figures[] = {a.corrected->factor,        a.corrected->capacitance_f * 1e6,
                               a.standard.inductance_h * 1e3, a.standard.capacitance_f * 1e6,
@@ -69,7 +69,7 @@ TEST(Help_page, ThreeLinksVerdict) {
 }
 
 TEST(Help_page, LinksTable) {
-    const auto rows = Table_after("id=\"links-table\"");
+    const auto rows = Table_after("name=\"links-table\"");
     const Analysis a = Analysed(Example::Three_links);
     ASSERT_EQ(a.links_table.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
