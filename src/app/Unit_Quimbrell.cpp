@@ -34,8 +34,8 @@ TQuimbrell::TQuimbrell(quimbrell::Platform& platform, QWidget* parent)
       platform_(platform),
       save_command_(platform) {
     setObjectName(QStringLiteral("Quimbrell"));
-    setWindowTitle(QStringLiteral("Расчёт сглаживающего Quimbrellа"));
-    setStatusTip(QStringLiteral("Расчёт сглаживающего Quimbrellа"));
+    setWindowTitle(QStringLiteral("Расчёт сглаживающего фильтра"));
+    setStatusTip(QStringLiteral("Расчёт сглаживающего фильтра"));
     Build_controls();
     Build_menu();
     Bind_events();

@@ -30,7 +30,7 @@ void Layout_test::cleanup() {
 
 void Layout_test::window_frame() {
     QCOMPARE(f.window->objectName(), QStringLiteral("Quimbrell"));
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Расчёт сглаживающего Quimbrellа"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Расчёт сглаживающего фильтра"));
     QCOMPARE(f.window->centralWidget()->size(), QSize(656, 274));
     QStatusBar* bar = f.Status_bar();
     QCOMPARE(bar->height(), 19);
@@ -331,7 +331,7 @@ void Layout_test::hints_data() {
     QTest::addColumn<QString>("over");
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QString>("hint");
-    const QString window = QStringLiteral("Расчёт сглаживающего Quimbrellа");
+    const QString window = QStringLiteral("Расчёт сглаживающего фильтра");
     QTest::newRow("caption label") << "Quimbrell_Label3" << QPoint(5, 6) << "Постоянная составляющая входного напряжения, В";
     QTest::newRow("edit") << "Edit6" << QPoint(20, 8) << "Число фаз источника питания фильтра";
     QTest::newRow("schematic") << "Quimbrell_Image1" << QPoint(3, 3) << "Схема индуктивно-ёмкостного фильтра";
