@@ -87,6 +87,8 @@ check "desktop entry: Russian name and comment, categories, icon" bash -c '
   grep -qx "Name\[ru\]=.*" "$1" && grep -qx "Comment\[ru\]=.*" "$1" &&
   grep -qx "Categories=.*Electronics;.*" "$1" && grep -qx "Categories=.*Engineering;.*" "$1" &&
   grep -qx "Icon=quimbrell" "$1"' _ "$desktop_file"
+# Docks tie the window to its launcher by the class part of its WM_CLASS.
+check "desktop entry: StartupWMClass is the window's class" grep -qx "StartupWMClass=Quimbrell" "$desktop_file"
 check "appstreamcli validate" appstreamcli validate --no-net "$metainfo"
 check "appstreamcli validate-tree (metainfo, desktop entry and icon together)" \
   appstreamcli validate-tree --no-net "$install_root/usr"
