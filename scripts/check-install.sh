@@ -130,6 +130,10 @@ else
   fail "one-link example: quimbrell-calc exited with status $?: $(cat "$work/calc.err")"
 fi
 check "quimbrell-calc --version" test "$("$unpacked/usr/bin/quimbrell-calc" --version)" = "quimbrell-calc 5.0.0.0"
+check "quimbrell --version without a display" \
+  test "$(env -u DISPLAY -u WAYLAND_DISPLAY "$unpacked/usr/bin/quimbrell" --version)" = "quimbrell 5.0.0.0"
+check "quimbrell without a display: status 1" bash -c '
+  env -u DISPLAY -u WAYLAND_DISPLAY "$1" 2>/dev/null; test $? -eq 1' _ "$unpacked/usr/bin/quimbrell"
 
 echo "== the unpacked quimbrell finds its help through the launcher link"
 mkdir -p "$work/start" "$work/fake-bin"
