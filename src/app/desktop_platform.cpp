@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTime>
 
 namespace quimbrell {
@@ -19,8 +20,18 @@ bool Desktop_platform::Confirm(QWidget* parent, const QString& text) { return As
 
 void Desktop_platform::Show_error(QWidget* parent, const QString& text) { Show_error_box(parent, text); }
 
+QString Save_start_folder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
+}
+
 std::optional<QString> Desktop_platform::Choose_save_path(QWidget* parent, const Save_dialog_request& request) {
-    QFileDialog dialog(parent, request.title, request.offered_path, request.filters.join(QStringLiteral(";;")));
+    // A bare name is offered in the user's folders, never in the current
+    // directory: the help command leaves that in the program's folder.
+    QString offered = request.offered_path;
+    if (QFileInfo(offered).isRelative()) offered = QDir(Save_start_folder()).filePath(offered);
+    QFileDialog dialog(parent, request.title, offered, request.filters.join(QStringLiteral(";;")));
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -27,6 +27,10 @@ public:
     Write_outcome Write_file(const QString& path, const std::string& bytes) override;
 };
 
+// Where a save dialog starts until the user has chosen a path: the user's
+// documents folder, or the home folder where there is none.
+QString Save_start_folder();
+
 // The locale's long time format without its time-zone part ("H:mm:ss t" gives "H:mm:ss").
 QString Time_format_without_zone(const QString& format);
 
