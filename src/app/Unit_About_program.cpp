@@ -168,7 +168,7 @@ void TAbout_program::About_program_Timer1Timer() {
     About_program_StaticText1->setText(platform_.Long_time_text());
 }
 
-void TAbout_program::About_program_StaticText2Click() { platform_.Open_url(quimbrell::Site_address()); }
+void TAbout_program::About_program_StaticText2Click() { quimbrell::Visit_site(platform_, this); }
 
 void TAbout_program::About_program_Image1Click() { reject(); }
 

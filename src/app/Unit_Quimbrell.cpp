@@ -138,8 +138,8 @@ void TQuimbrell::Menu_SaveClick() { save_command_.Run(this, Input_texts(), Label
 void TQuimbrell::Menu_ExitClick() { QCoreApplication::quit(); }
 
 void TQuimbrell::Menu_File_of_the_informationClick() { quimbrell::Open_help_file(platform_, this); }
-void TQuimbrell::Menu_To_visit_a_siteClick() { quimbrell::Visit_site(platform_); }
-void TQuimbrell::Menu_To_visit_a_forumClick() { quimbrell::Visit_forum(platform_); }
+void TQuimbrell::Menu_To_visit_a_siteClick() { quimbrell::Visit_site(platform_, this); }
+void TQuimbrell::Menu_To_visit_a_forumClick() { quimbrell::Visit_forum(platform_, this); }
 
 void TQuimbrell::Menu_About_the_programClick() {
     TAbout_program about(platform_, this);

@@ -31,7 +31,10 @@ public:
     QString application_folder;
     QStringList shown;
     QString Application_folder() override { return application_folder; }
-    void Open_document(const QString& path) override { shown << path; }
+    void Open_document(const QString& path, quimbrell::Open_answer answer) override {
+        shown << path;
+        answer(quimbrell::Open_outcome::Opened);
+    }
     void Show_message(QWidget*, const QString& text) override { shown << text; }
 };
 
