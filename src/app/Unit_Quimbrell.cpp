@@ -20,6 +20,12 @@ const QString Clearing_question = QStringLiteral("Все данные будут
 const QString Example_question = QStringLiteral("Все данные будут стёрты и заменены на новые. Продолжить?");
 const QString Zero = QStringLiteral("0");
 
+// A value label's text, also its accessible description (its caption is its name).
+void Set_value_text(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->setAccessibleDescription(text);
+}
+
 // A value label is as wide as its text, cut at the inner right edge of its group box.
 void Fit_to_text(QLabel* label) {
     const int room = label->parentWidget()->contentsRect().right() + 1 - label->x();
@@ -75,13 +81,13 @@ std::array<QString, 7> TQuimbrell::Label_texts() const {
 void TQuimbrell::Reset_results() {
     Quimbrell_Shape1->hide();
     for (QLabel* label : value_labels_) label->hide();
-    for (QLabel* label : value_labels_) label->setText(Zero);
+    for (QLabel* label : value_labels_) Set_value_text(label, Zero);
 }
 
 void TQuimbrell::Show_results(const quimbrell::Label_texts& texts) {
     // Screen order: the third row shows Label7.
     for (const std::size_t i : {0, 1, 6, 2, 3, 4, 5}) {
-        value_labels_[i]->setText(QString::fromStdString(texts[i]));
+        Set_value_text(value_labels_[i], QString::fromStdString(texts[i]));
         Fit_to_text(value_labels_[i]);
     }
     for (QLabel* label : value_labels_) label->show();
@@ -112,7 +118,7 @@ void TQuimbrell::Field_text_changed(std::size_t field, const QString& text) {
 void TQuimbrell::Edit1Change() {
     for (QLabel* label : value_labels_) label->hide();
     Quimbrell_Shape1->hide();
-    for (QLabel* label : value_labels_) label->setText(Zero);
+    for (QLabel* label : value_labels_) Set_value_text(label, Zero);
 }
 
 void TQuimbrell::Menu_ClearingClick() {
