@@ -21,8 +21,9 @@ packages=(
   # a Times-like face with Cyrillic letters for the About dialog
   fonts-liberation
   # the main window's font (an Arial-metric sans face with Cyrillic) and the
-  # screenshot script's window capture
-  fonts-liberation imagemagick
+  # screenshot script's window capture; Qt's GTK platform theme for its
+  # screenshots in a dark desktop theme
+  fonts-liberation imagemagick qt6-gtk-platformtheme
   # the batch benchmark's timing (GNU time)
   time
 )

@@ -101,15 +101,14 @@ void TQuimbrell::Build_controls() {
     Quimbrell_Shape1 = Named(new Rounded_shape(QColor(192, 220, 192), surface_), "Quimbrell_Shape1", Schematic_hint);
     Quimbrell_Shape1->setGeometry(8, 8, 641, 121);
     Quimbrell_Shape1->hide();
-    Quimbrell_Shape4 = Named(new Rounded_shape(palette().color(QPalette::Button), surface_), "Quimbrell_Shape4",
-                             Schematic_hint);
+    Quimbrell_Shape4 = Named(new Rounded_shape(QPalette::Button, surface_), "Quimbrell_Shape4", Schematic_hint);
     Quimbrell_Shape4->setGeometry(16, 16, 625, 105);
     Quimbrell_Image1 = Named(new Picture_box(surface_), "Quimbrell_Image1", Schematic_hint);
     Quimbrell_Image1->setGeometry(16, 16, 625, 105);
     Quimbrell_Image1->setCursor(Qt::PointingHandCursor);
     Quimbrell_Image1->setAccessibleName(QStringLiteral("Схема фильтра"));
     Quimbrell_Image1->setAccessibleDescription(QStringLiteral("Схема фильтра; щелчок — рассчитать"));
-    Quimbrell_Image1->Set_picture(
+    Quimbrell_Image1->Set_line_drawing(
         quimbrell::Render_picture(QStringLiteral(":/pictures/schematic.svg"), devicePixelRatio()));
 
     Quimbrell_StatusBar1 = Named(new QStatusBar(this), "Quimbrell_StatusBar1");
