@@ -136,6 +136,10 @@ void Set_up_application(QApplication& application) {
     QApplication::setApplicationVersion(QStringLiteral(QUIMBRELL_VERSION));
     // Ties the windows to the installed desktop entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("org.example.quimbrell"));
+    // The menu bar stays in the window, whose layout counts on it; asking the
+    // desktop for a global menu bar would also cost a D-Bus round trip (or a
+    // failed bus launch) before the first paint.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication::setStyle(new Menu_bar_style(QStyleFactory::create(QStringLiteral("Windows"))));
 
     // An Arial-metric face at the 11-pixel character height of the classic 8-point dialog font.
