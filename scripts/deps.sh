@@ -7,7 +7,7 @@ packages=(
   # toolchain and test frameworks
   cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev
   # the desktop application
-  qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev libfontconfig-dev
   # headless GUI tests, screenshots
   xvfb xauth x11-utils
   # the Russian locale for the locale tests

@@ -109,7 +109,7 @@ void TQuimbrell::Build_controls() {
     Quimbrell_Image1->setAccessibleName(QStringLiteral("Схема фильтра"));
     Quimbrell_Image1->setAccessibleDescription(QStringLiteral("Схема фильтра; щелчок — рассчитать"));
     Quimbrell_Image1->Set_line_drawing(
-        quimbrell::Render_picture(QStringLiteral(":/pictures/schematic.svg"), devicePixelRatio()));
+        quimbrell::Line_drawing(QStringLiteral(":/pictures/schematic.svg"), devicePixelRatio()));
 
     Quimbrell_StatusBar1 = Named(new QStatusBar(this), "Quimbrell_StatusBar1");
     Quimbrell_StatusBar1->setSizeGripEnabled(false);

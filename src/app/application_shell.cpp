@@ -10,10 +10,13 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace quimbrell {
@@ -157,9 +160,14 @@ int Run_application(const char* program_path, const std::function<void(QWidget&)
     // The command line is not read: Qt sees the program's path only.
     int argc = 1;
     char* argv[] = {const_cast<char*>(program_path), nullptr};
+    // Reading the font configuration is most of what the first text costs:
+    // fontconfig does it in a thread of its own while the application object
+    // connects to the display.
+    std::thread font_configuration(FcInit);
     std::optional<Display_connection_watch> watch(std::in_place);
     Application application(argc, argv);
     watch.reset();
+    font_configuration.join();
     Desktop_platform platform;
     application.Set_platform(&platform);
     try {
