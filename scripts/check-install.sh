@@ -12,13 +12,14 @@
 # 3. Unpacked with dpkg-deb -x: its quimbrell-calc computes the one-link example,
 #    and its quimbrell, started through the bin link from another folder under
 #    a virtual X server, opens the help file from the application folder when
-#    F1 is pressed (a stand-in xdg-open records what the desktop was asked to open),
+#    F1 is pressed, and the HTML help beside it when there is no viewer for the
+#    help file (a stand-in xdg-open records what the desktop was asked to open),
 #    and opens the analysis window from its library beside it when F7 is pressed.
 set -euo pipefail
 
 # --- the help probe, run under xvfb-run by step 3 ------------------------------
 if [[ "${1:-}" == "--help-probe" ]]; then
-  root=$2 start=$3 fake_bin=$4 log=$5
+  root=$2 start=$3 fake_bin=$4 log=$5 lines=${6:-1}
   cd "$start"
   PATH="$fake_bin:$PATH" QUIMBRELL_OPEN_LOG="$log" "$root/usr/bin/quimbrell" &
   pid=$!
@@ -27,7 +28,7 @@ if [[ "${1:-}" == "--help-probe" ]]; then
     xdotool windowfocus --sync "$window"
     xdotool key F1
     for _ in $(seq 50); do
-      [[ -s "$log" ]] && { status=0; break; }
+      [[ -s "$log" && $(wc -l <"$log") -ge $lines ]] && { status=0; break; }
       sleep 0.2
     done
   else
@@ -89,6 +90,7 @@ check_layout() {
   check "$name: the help file lies in the application folder" test -s "$root/$app/Help for Quimbrell.chm"
   check "$name: the analysis window's library lies in the application folder, not executable" \
     bash -c 'file -b "$1" | grep -q "^ELF.*shared object" && test ! -x "$1"' _ "$root/$app/quimbrell-analysis-window.so"
+  check "$name: the HTML help lies beside it" test -s "$root/$app/help/index.html" -a -s "$root/$app/help/style.css"
   check "$name: scalable icon" test -s "$root/usr/share/icons/hicolor/scalable/apps/quimbrell.svg"
   local size png
   for size in "${icon_sizes[@]}"; do
@@ -109,6 +111,8 @@ check "desktop entry: Russian name and comment, categories, icon" bash -c '
   grep -qx "Name\[ru\]=.*" "$1" && grep -qx "Comment\[ru\]=.*" "$1" &&
   grep -qx "Categories=.*Electronics;.*" "$1" && grep -qx "Categories=.*Engineering;.*" "$1" &&
   grep -qx "Icon=quimbrell" "$1"' _ "$desktop_file"
+# Docks tie the window to its launcher by the class part of its WM_CLASS.
+check "desktop entry: StartupWMClass is the window's class" grep -qx "StartupWMClass=Quimbrell" "$desktop_file"
 check "appstreamcli validate" appstreamcli validate --no-net "$metainfo"
 check "appstreamcli validate-tree (metainfo, desktop entry and icon together)" \
   appstreamcli validate-tree --no-net "$install_root/usr"
@@ -155,6 +159,10 @@ else
   fail "one-link example: quimbrell-calc exited with status $?: $(cat "$work/calc.err")"
 fi
 check "quimbrell-calc --version" test "$("$unpacked/usr/bin/quimbrell-calc" --version)" = "quimbrell-calc 5.0.0.0"
+check "quimbrell --version without a display" \
+  test "$(env -u DISPLAY -u WAYLAND_DISPLAY "$unpacked/usr/bin/quimbrell" --version)" = "quimbrell 5.0.0.0"
+check "quimbrell without a display: status 1" bash -c '
+  env -u DISPLAY -u WAYLAND_DISPLAY "$1" 2>/dev/null; test $? -eq 1' _ "$unpacked/usr/bin/quimbrell"
 
 echo "== the unpacked quimbrell finds its help through the launcher link"
 mkdir -p "$work/start" "$work/fake-bin"
@@ -163,16 +171,28 @@ echo decoy >"$work/start/Help for Quimbrell.chm"
 cat >"$work/fake-bin/xdg-open" <<'SCRIPT'
 #!/bin/sh
 printf '%s\n' "$@" >>"$QUIMBRELL_OPEN_LOG"
+# Status 3, "no program for it", for a help file where there is no viewer.
+case "$1" in *.chm) [ -n "$QUIMBRELL_NO_CHM_VIEWER" ] && exit 3 ;; esac
+exit 0
 SCRIPT
 chmod +x "$work/fake-bin/xdg-open"
 log="$work/open.log"
 if xvfb-run -a -s "-screen 0 1280x1024x24" \
      bash "$PWD/scripts/check-install.sh" --help-probe "$unpacked" "$work/start" "$work/fake-bin" "$log"; then
   opened=$(cat "$log")
-  wanted="file://${unpacked// /%20}/$app/Help%20for%20Quimbrell.chm"
+  wanted="$unpacked/$app/Help for Quimbrell.chm"
   check "F1 opens $app/Help for Quimbrell.chm (asked to open: $opened)" test "$opened" = "$wanted"
 else
   fail "F1 opened nothing (the help file was not found beside the real executable)"
+fi
+log="$work/open-html.log"
+if QUIMBRELL_NO_CHM_VIEWER=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+     bash "$PWD/scripts/check-install.sh" --help-probe "$unpacked" "$work/start" "$work/fake-bin" "$log" 2; then
+  opened=$(cat "$log")
+  wanted=$(printf '%s\n%s' "$unpacked/$app/Help for Quimbrell.chm" "$unpacked/$app/help/index.html")
+  check "F1 without a CHM viewer opens $app/help/index.html next (asked to open: $opened)" test "$opened" = "$wanted"
+else
+  fail "F1 without a CHM viewer did not go on to the HTML help"
 fi
 
 echo "== the unpacked quimbrell opens its analysis window"

@@ -7,7 +7,7 @@ packages=(
   # toolchain and test frameworks
   cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev
   # the desktop application; its analysis window plots with Qt Charts
-  qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev qt6-charts-dev libqt6opengl6-dev
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev libfontconfig-dev qt6-charts-dev libqt6opengl6-dev
   # the transient simulation: ngspice's shared library, and the ngspice
   # program for the tests' independent check
   libngspice0-dev ngspice
@@ -24,8 +24,9 @@ packages=(
   # a Times-like face with Cyrillic letters for the About dialog
   fonts-liberation
   # the main window's font (an Arial-metric sans face with Cyrillic) and the
-  # screenshot script's window capture
-  fonts-liberation imagemagick
+  # screenshot script's window capture; Qt's GTK platform theme for its
+  # screenshots in a dark desktop theme
+  fonts-liberation imagemagick qt6-gtk-platformtheme
   # the batch benchmark's timing (GNU time)
   time
   # the save tests: another user (setpriv), signals while a write is held

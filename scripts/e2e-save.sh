@@ -167,7 +167,7 @@ mkdir "$work/out"
 
 "$build/src/app/quimbrell" &
 program_pid=$!
-main=$(wait_window 'Quimbrell')
+main=$(wait_window '^Расчёт сглаживающего фильтра$')
 
 # One-link example, answered Да (the default button).
 keys_to "$main" F4

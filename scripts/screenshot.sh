@@ -9,15 +9,19 @@
 #   analysis  loads the three-link example (F6, answered "Да"), calculates
 #          (F9), opens the analysis window (F7), rests the pointer on its
 #          plot and takes that window.
-#   usage: scripts/screenshot.sh [main|about|analysis] [output.png] [build directory]
+# In a light palette (Qt's own), or in a dark one: the dark GTK theme
+# Adwaita:dark handed to Qt by its GTK platform theme, as on a dark desktop.
+#   usage: scripts/screenshot.sh [main|about|analysis] [output.png] [build directory] [light|dark]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 view=${1:-main}
 out=$(realpath -m "${2:-build/quimbrell-$view.png}")
 build=${3:-build}
+palette=${4:-light}
 program="$build/src/app/quimbrell"
-[[ $view == main || $view == about || $view == analysis ]] ||
-  { echo "usage: $0 [main|about|analysis] [output.png] [build directory]" >&2; exit 2; }
+usage="usage: $0 [main|about|analysis] [output.png] [build directory] [light|dark]"
+[[ $view == main || $view == about || $view == analysis ]] || { echo "$usage" >&2; exit 2; }
+[[ $palette == light || $palette == dark ]] || { echo "$usage" >&2; exit 2; }
 
 if [[ "${QUIMBRELL_SCREENSHOT_INSIDE:-}" != 1 ]]; then
   if [[ ! -x "$program" ]]; then
@@ -25,11 +29,21 @@ if [[ "${QUIMBRELL_SCREENSHOT_INSIDE:-}" != 1 ]]; then
     cmake --build "$build" --target quimbrell
   fi
   mkdir -p "$(dirname "$out")"
-  QUIMBRELL_SCREENSHOT_INSIDE=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$view" "$out" "$build"
+  QUIMBRELL_SCREENSHOT_INSIDE=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$view" "$out" "$build" "$palette"
 fi
 
 locale=C.UTF-8
 locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$' && locale=ru_RU.UTF-8
+if [[ $palette == dark ]]; then
+  if [[ ! -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so ]] &&
+     ! compgen -G '/usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so' >/dev/null; then
+    echo "the dark palette needs Qt's GTK platform theme (qt6-gtk-platformtheme, see scripts/deps.sh)" >&2
+    exit 1
+  fi
+  export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
+else
+  unset QT_QPA_PLATFORMTHEME GTK_THEME
+fi
 # Windows at their first-run size and place, whatever the user's settings say.
 settings=$(mktemp -d)
 LC_ALL=$locale XDG_CONFIG_HOME=$settings "$program" &

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 int main(int argc, char** argv) {
+    Print_mark("main");
     QApplication application(argc, argv);
     QWidget window;
     window.resize(656, 313);

@@ -1,5 +1,7 @@
-// Start-up measurement: when the watched window has painted for the first
-// time, print the monotonic clock in nanoseconds and end the program.
+// Start-up measurement marks, printed as "name nanoseconds" lines on the
+// monotonic clock: "main" when main() starts, "window" when the window is
+// built, "paint" when it has painted for the first time; the program ends
+// after the last.
 #pragma once
 
 #include <QCoreApplication>
@@ -11,18 +13,25 @@
 #include <chrono>
 #include <cstdio>
 
+inline void Print_mark(const char* name) {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf("%s %lld\n", name, static_cast<long long>(std::chrono::nanoseconds(now).count()));
+    std::fflush(stdout);
+}
+
 class First_paint_probe : public QObject {
 public:
-    explicit First_paint_probe(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+    explicit First_paint_probe(QWidget& window) : QObject(&window) {
+        Print_mark("window");
+        window.installEventFilter(this);
+    }
 
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint && !seen_) {
             seen_ = true;
             // Reported once the paint and its flush to the screen are done.
             QTimer::singleShot(0, [] {
-                const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                std::printf("%lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
-                std::fflush(stdout);
+                Print_mark("paint");
                 QCoreApplication::quit();
             });
         }

@@ -4,5 +4,6 @@
 #include "first_paint.h"
 
 int main(int, char** argv) {
+    Print_mark("main");
     return quimbrell::Run_application(argv[0], [](QWidget& window) { new First_paint_probe(window); });
 }

@@ -113,10 +113,15 @@ TAbout_program::TAbout_program(quimbrell::Platform& platform, QWidget* parent)
     setModal(true);
     setFixedSize(536, 341);
     setSizeGripEnabled(false);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    // A white leaflet with a blue link and a navy clock where the palette is
+    // light; in a dark palette its own ground and colours, so that all reads.
+    QPalette ground = palette();
+    const bool dark = ground.color(QPalette::Base).lightness() < 128;
+    ground.setColor(QPalette::Window, dark ? ground.color(QPalette::Base) : QColor(Qt::white));
+    setPalette(ground);
     setAutoFillBackground(true);
+    const QColor link_colour = dark ? ground.color(QPalette::Link) : QColor(0, 0, 255);
+    const QColor clock_colour = dark ? ground.color(QPalette::Text) : QColor(0, 0, 128);
 
     // Back to front.
     About_program_Image1 = Make_picture(this, "About_program_Image1", QRect(136, 280, 49, 49),
@@ -134,7 +139,7 @@ TAbout_program::TAbout_program(quimbrell::Platform& platform, QWidget* parent)
     link_font.setBold(true);
     link_font.setUnderline(true);
     About_program_StaticText2->setFont(link_font);
-    Set_text_colour(About_program_StaticText2, QColor(0, 0, 255));
+    Set_text_colour(About_program_StaticText2, link_colour);
     About_program_StaticText2->setCursor(Qt::PointingHandCursor);
     Set_hint(About_program_StaticText2, QStringLiteral("Посетить сайт автора"));
 
@@ -143,7 +148,7 @@ TAbout_program::TAbout_program(quimbrell::Platform& platform, QWidget* parent)
     About_program_StaticText1->setGeometry(192, 288, 153, 35);
     About_program_StaticText1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     About_program_StaticText1->setFont(Times_font(27));
-    Set_text_colour(About_program_StaticText1, QColor(0, 0, 128));
+    Set_text_colour(About_program_StaticText1, clock_colour);
     About_program_StaticText1->setCursor(Qt::CrossCursor);
     Set_hint(About_program_StaticText1, QStringLiteral("Системное время"));
 
@@ -168,7 +173,7 @@ void TAbout_program::About_program_Timer1Timer() {
     About_program_StaticText1->setText(platform_.Long_time_text());
 }
 
-void TAbout_program::About_program_StaticText2Click() { platform_.Open_url(quimbrell::Site_address()); }
+void TAbout_program::About_program_StaticText2Click() { quimbrell::Visit_site(platform_, this); }
 
 void TAbout_program::About_program_Image1Click() { reject(); }
 

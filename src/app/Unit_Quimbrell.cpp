@@ -21,6 +21,12 @@ const QString Clearing_question = QStringLiteral("Все данные будут
 const QString Example_question = QStringLiteral("Все данные будут стёрты и заменены на новые. Продолжить?");
 const QString Zero = QStringLiteral("0");
 
+// A value label's text, also its accessible description (its caption is its name).
+void Set_value_text(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->setAccessibleDescription(text);
+}
+
 // A value label is as wide as its text, cut at the inner right edge of its group box.
 void Fit_to_text(QLabel* label) {
     const int room = label->parentWidget()->contentsRect().right() + 1 - label->x();
@@ -41,8 +47,8 @@ TQuimbrell::TQuimbrell(quimbrell::Platform& platform, QWidget* parent)
               Quimbrell_Image1Click();
           })) {
     setObjectName(QStringLiteral("Quimbrell"));
-    setWindowTitle(QStringLiteral("Расчёт сглаживающего Quimbrellа"));
-    setStatusTip(QStringLiteral("Расчёт сглаживающего Quimbrellа"));
+    setWindowTitle(QStringLiteral("Расчёт сглаживающего фильтра"));
+    setStatusTip(QStringLiteral("Расчёт сглаживающего фильтра"));
     Build_controls();
     Build_menu();
     Bind_events();
@@ -82,13 +88,13 @@ std::array<QString, 7> TQuimbrell::Label_texts() const {
 void TQuimbrell::Reset_results() {
     Quimbrell_Shape1->hide();
     for (QLabel* label : value_labels_) label->hide();
-    for (QLabel* label : value_labels_) label->setText(Zero);
+    for (QLabel* label : value_labels_) Set_value_text(label, Zero);
 }
 
 void TQuimbrell::Show_results(const quimbrell::Label_texts& texts) {
     // Screen order: the third row shows Label7.
     for (const std::size_t i : {0, 1, 6, 2, 3, 4, 5}) {
-        value_labels_[i]->setText(QString::fromStdString(texts[i]));
+        Set_value_text(value_labels_[i], QString::fromStdString(texts[i]));
         Fit_to_text(value_labels_[i]);
     }
     for (QLabel* label : value_labels_) label->show();
@@ -122,7 +128,7 @@ void TQuimbrell::Field_text_changed(std::size_t field, const QString& text) {
 void TQuimbrell::Edit1Change() {
     for (QLabel* label : value_labels_) label->hide();
     Quimbrell_Shape1->hide();
-    for (QLabel* label : value_labels_) label->setText(Zero);
+    for (QLabel* label : value_labels_) Set_value_text(label, Zero);
 }
 
 void TQuimbrell::Menu_ClearingClick() {
@@ -148,8 +154,8 @@ void TQuimbrell::Menu_SaveClick() { save_command_.Run(this, Input_texts(), Label
 void TQuimbrell::Menu_ExitClick() { QCoreApplication::quit(); }
 
 void TQuimbrell::Menu_File_of_the_informationClick() { quimbrell::Open_help_file(platform_, this); }
-void TQuimbrell::Menu_To_visit_a_siteClick() { quimbrell::Visit_site(platform_); }
-void TQuimbrell::Menu_To_visit_a_forumClick() { quimbrell::Visit_forum(platform_); }
+void TQuimbrell::Menu_To_visit_a_siteClick() { quimbrell::Visit_site(platform_, this); }
+void TQuimbrell::Menu_To_visit_a_forumClick() { quimbrell::Visit_forum(platform_, this); }
 
 void TQuimbrell::Menu_About_the_programClick() {
     TAbout_program about(platform_, this);

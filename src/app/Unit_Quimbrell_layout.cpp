@@ -101,14 +101,15 @@ void TQuimbrell::Build_controls() {
     Quimbrell_Shape1 = Named(new Rounded_shape(QColor(192, 220, 192), surface_), "Quimbrell_Shape1", Schematic_hint);
     Quimbrell_Shape1->setGeometry(8, 8, 641, 121);
     Quimbrell_Shape1->hide();
-    Quimbrell_Shape4 = Named(new Rounded_shape(palette().color(QPalette::Button), surface_), "Quimbrell_Shape4",
-                             Schematic_hint);
+    Quimbrell_Shape4 = Named(new Rounded_shape(QPalette::Button, surface_), "Quimbrell_Shape4", Schematic_hint);
     Quimbrell_Shape4->setGeometry(16, 16, 625, 105);
     Quimbrell_Image1 = Named(new Picture_box(surface_), "Quimbrell_Image1", Schematic_hint);
     Quimbrell_Image1->setGeometry(16, 16, 625, 105);
     Quimbrell_Image1->setCursor(Qt::PointingHandCursor);
-    Quimbrell_Image1->Set_picture(
-        quimbrell::Render_picture(QStringLiteral(":/pictures/schematic.svg"), devicePixelRatio()));
+    Quimbrell_Image1->setAccessibleName(QStringLiteral("Схема фильтра"));
+    Quimbrell_Image1->setAccessibleDescription(QStringLiteral("Схема фильтра; щелчок — рассчитать"));
+    Quimbrell_Image1->Set_line_drawing(
+        quimbrell::Line_drawing(QStringLiteral(":/pictures/schematic.svg"), devicePixelRatio()));
 
     Quimbrell_StatusBar1 = Named(new QStatusBar(this), "Quimbrell_StatusBar1");
     Quimbrell_StatusBar1->setSizeGripEnabled(false);
@@ -130,7 +131,7 @@ void TQuimbrell::Build_input_rows() {
     auto* validator = new quimbrell::Windows_1251_validator(this);
     for (std::size_t i = 0; i < edits_.size(); ++i) {
         const Input_row& row = Input_rows[i];
-        Caption_label(Quimbrell_GroupBox1, row.caption_name, row.caption, row.hint, row.top);
+        QLabel* caption = Caption_label(Quimbrell_GroupBox1, row.caption_name, row.caption, row.hint, row.top);
         const QString name = QStringLiteral("Edit%1").arg(i + 1);
         auto* edit = new QLineEdit(QStringLiteral("0"), Quimbrell_GroupBox1);
         edit->setObjectName(name);
@@ -138,6 +139,7 @@ void TQuimbrell::Build_input_rows() {
         edit->setToolTip(QString::fromUtf8(row.hint));
         edit->setGeometry(216, row.top - 1, 65, 17);
         edit->setValidator(validator);
+        caption->setBuddy(edit);  // a screen reader names the field by its caption
         edits_[i] = edit;
         if (i > 0) setTabOrder(edits_[i - 1], edit);
     }
@@ -153,6 +155,9 @@ void TQuimbrell::Build_result_rows() {
         value->setStatusTip(QString::fromUtf8(row.hint));
         value->setToolTip(QString::fromUtf8(row.hint));
         value->setGeometry(256, row.top, value->sizeHint().width(), Label_height);
+        // A screen reader names the value by its caption and reads the value as its description.
+        value->setAccessibleName(QString::fromUtf8(row.caption));
+        value->setAccessibleDescription(value->text());
         value->hide();
         value_labels_[static_cast<std::size_t>(row.label)] = value;
     }

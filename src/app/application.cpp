@@ -1,4 +1,7 @@
 // Entry point of Quimbrell.
 #include "application_shell.h"
 
-int main(int, char** argv) { return quimbrell::Run_application(argv[0]); }
+int main(int argc, char** argv) {
+    if (const std::optional<int> status = quimbrell::Answer_information_options(argc, argv)) return *status;
+    return quimbrell::Run_application(argv[0]);
+}

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace quimbrell {
 
@@ -47,8 +48,14 @@ private:
 // Title "Quimbrell", the classic style, the window font and Qt's own texts in Russian.
 void Set_up_application(QApplication& application);
 
+// Answers --help and --version (the first of them given) on standard output
+// before anything needs a display, and gives the exit status; nothing for any
+// other command line, whose arguments are ignored.
+std::optional<int> Answer_information_options(int argc, const char* const* argv);
+
 // Starts the program: the application object, the main window, the event
-// loop. Returns 0 on every path. The hook, when given, sees the main window
+// loop. Returns 0 on every path; without a display to open the window on it
+// prints one line on standard error and ends the process with status 1. The hook, when given, sees the main window
 // before it is shown (used by the start-up benchmark).
 int Run_application(const char* program_path, const std::function<void(QWidget&)>& before_show = {});
 

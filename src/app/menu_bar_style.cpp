@@ -1,6 +1,8 @@
 #include "menu_bar_style.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleOptionMenuItem>
 
 namespace quimbrell {
@@ -14,7 +16,40 @@ const QStyleOptionMenuItem* Item_with_picture(const QStyleOption* option) {
     return item && !item->icon.isNull() && !item->text.isEmpty() ? item : nullptr;
 }
 
+// "»", pointing right or down, at 16 and 32 pixels.
+QIcon Overflow_arrows(bool down) {
+    QIcon icon;
+    for (const int extent : {16, 32}) {
+        QPixmap pixmap(extent, extent);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(extent / 16.0, extent / 16.0);
+        if (down) {
+            painter.rotate(90);
+            painter.translate(0, -16);
+        }
+        painter.setPen(QPen(QGuiApplication::palette().color(QPalette::ButtonText), 1.5));
+        QPainterPath arrows;
+        for (const qreal x : {4.0, 8.5}) {
+            arrows.moveTo(x, 4.5);
+            arrows.lineTo(x + 3.5, 8);
+            arrows.lineTo(x, 11.5);
+        }
+        painter.drawPath(arrows);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 }  // namespace
+
+QIcon Menu_bar_style::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+    if (icon == SP_ToolBarHorizontalExtensionButton) return Overflow_arrows(false);
+    if (icon == SP_ToolBarVerticalExtensionButton) return Overflow_arrows(true);
+    return QProxyStyle::standardIcon(icon, option, widget);
+}
 
 Menu_bar_style::Menu_bar_style(QStyle* base) : QProxyStyle(base) {}
 

@@ -15,6 +15,9 @@ public:
                            const QWidget* widget) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;
+    // The menu bar's overflow arrows are drawn here: Qt reads its own from
+    // image files, loading every image-format plugin before the first paint.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override;
 };
 
 }  // namespace quimbrell

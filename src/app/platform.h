@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,16 @@ struct Save_dialog_request {
     QString default_suffix;   // without the dot
     QString offered_path;     // file name (or full path) offered to the user
 };
+
+// What became of a file or address handed to the desktop.
+enum class Open_outcome {
+    Opened,      // shown, or still being opened
+    No_program,  // the desktop has no program for it (no viewer, no browser)
+    No_opener,   // the desktop's opener itself (xdg-open) is missing or failed to run
+};
+
+// Told once what became of a file or address handed to the desktop.
+using Open_answer = std::function<void(Open_outcome)>;
 
 enum class Write_outcome {
     Written,
@@ -41,9 +52,11 @@ public:
     // The save dialog; the chosen full path, or nothing when cancelled.
     virtual std::optional<QString> Choose_save_path(QWidget* parent, const Save_dialog_request& request) = 0;
 
-    // Hands a local file or a web address to the desktop; the outcome is not examined.
-    virtual void Open_document(const QString& file_path) = 0;
-    virtual void Open_url(const QUrl& address) = 0;
+    // Hand a local file (relative to the current directory) or a web address
+    // to the desktop. The answer may come after the call has returned: the
+    // desktop's opener tells in its own time whether it had a way to open it.
+    virtual void Open_document(const QString& file_path, Open_answer answer) = 0;
+    virtual void Open_url(const QUrl& address, Open_answer answer) = 0;
 
     // The decimal separator of the user's locale ("." where it sets none).
     virtual QString Decimal_separator() = 0;

@@ -247,6 +247,21 @@ private slots:
         QVERIFY(platform_.messages.isEmpty());
     }
 
+    void link_without_a_browser_says_so_and_the_dialog_stays() {
+        platform_.outcomes = {quimbrell::Open_outcome::No_program};
+        TAbout_program dialog(platform_);
+        bool still_open = false;
+        Exec_with(dialog, [&] {
+            Click(dialog.About_program_StaticText2);
+            still_open = dialog.isVisible();
+            Click(dialog.About_program_Image2);
+        });
+        QVERIFY(still_open);
+        QCOMPARE(platform_.messages.size(), 1);
+        QVERIFY(platform_.messages.first().contains(quimbrell::Site_address().toString()));
+        QVERIFY(platform_.messages.first().contains(QStringLiteral("sudo apt install firefox-esr")));
+    }
+
     // While the dialog is open the main window's shortcuts do nothing; once
     // it is closed they work again.
     void main_window_shortcuts_do_nothing_while_open() {

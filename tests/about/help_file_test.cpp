@@ -1,4 +1,5 @@
-// The compiled help lies beside the executable, in Russian, with all its pages.
+// The compiled help lies beside the executable, in Russian, with all its pages,
+// and the same pages as HTML in the folder "help" beside it.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +45,23 @@ private slots:
     void holds_its_pages() {
         QFETCH(QByteArray, page);
         QVERIFY(bytes_.contains(page));
+    }
+
+    void html_pages_lie_beside_it_data() { holds_its_pages_data(); }
+
+    void html_pages_lie_beside_it() {
+        QFETCH(QByteArray, page);
+        if (!page.endsWith(".html")) QSKIP("not a page");
+        const QDir html(QStringLiteral(QUIMBRELL_HTML_HELP_DIR));
+        QCOMPARE(html.absolutePath(),
+                 QFileInfo(QStringLiteral(QUIMBRELL_EXECUTABLE)).absolutePath() + QStringLiteral("/help"));
+        QFile file(html.filePath(QString::fromLatin1(page.mid(1))));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains("charset=utf-8"));  // read by a browser as it is written
+        QVERIFY(!text.contains("@QUIMBRELL_"));  // addresses filled in
+        if (page == "/about.html") QVERIFY(text.contains(QUIMBRELL_SITE_URL));
+        QVERIFY(QFileInfo::exists(html.filePath(QStringLiteral("style.css"))));
     }
 
     void index_keeps_its_russian_keywords() {

@@ -1,13 +1,16 @@
 // A platform for the tests: records what is handed to the desktop and shown to
 // the user, answers the clock with a fixed text, and works on the real file
 // system through the desktop platform, below an application folder that the
-// test chooses.
+// test chooses. Each hand-off to the desktop is answered at once with the
+// next of the queued outcomes; with none queued it opens.
 #pragma once
 
 #include "desktop_platform.h"
 #include "platform.h"
 
 #include <QList>
+
+#include <deque>
 
 class Recording_platform : public quimbrell::Platform {
 public:
@@ -19,6 +22,7 @@ public:
     int save_dialogs = 0;   // each one cancelled
     QStringList opened_documents;
     QList<QUrl> opened_urls;
+    std::deque<quimbrell::Open_outcome> outcomes;
 
     void Show_message(QWidget*, const QString& text) override { messages << text; }
     bool Confirm(QWidget*, const QString& text) override {
@@ -30,8 +34,14 @@ public:
         ++save_dialogs;
         return std::nullopt;
     }
-    void Open_document(const QString& file_path) override { opened_documents << file_path; }
-    void Open_url(const QUrl& address) override { opened_urls << address; }
+    void Open_document(const QString& file_path, quimbrell::Open_answer answer) override {
+        opened_documents << file_path;
+        answer(Next_outcome());
+    }
+    void Open_url(const QUrl& address, quimbrell::Open_answer answer) override {
+        opened_urls << address;
+        answer(Next_outcome());
+    }
     QString Decimal_separator() override { return QStringLiteral(","); }
     QString Long_time_text() override { return time_text; }
     QString Application_folder() override { return application_folder; }
@@ -43,5 +53,11 @@ public:
     }
 
 private:
+    quimbrell::Open_outcome Next_outcome() {
+        if (outcomes.empty()) return quimbrell::Open_outcome::Opened;
+        const quimbrell::Open_outcome next = outcomes.front();
+        outcomes.pop_front();
+        return next;
+    }
     quimbrell::Desktop_platform desktop_;
 };

@@ -3,6 +3,7 @@
 
 #include "window_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -30,7 +31,7 @@ void Layout_test::cleanup() {
 
 void Layout_test::window_frame() {
     QCOMPARE(f.window->objectName(), QStringLiteral("Quimbrell"));
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Расчёт сглаживающего Quimbrellа"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Расчёт сглаживающего фильтра"));
     QCOMPARE(f.window->centralWidget()->size(), QSize(656, 274));
     QStatusBar* bar = f.Status_bar();
     QCOMPARE(bar->height(), 19);
@@ -336,7 +337,7 @@ void Layout_test::hints_data() {
     QTest::addColumn<QString>("over");
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QString>("hint");
-    const QString window = QStringLiteral("Расчёт сглаживающего Quimbrellа");
+    const QString window = QStringLiteral("Расчёт сглаживающего фильтра");
     QTest::newRow("caption label") << "Quimbrell_Label3" << QPoint(5, 6) << "Постоянная составляющая входного напряжения, В";
     QTest::newRow("edit") << "Edit6" << QPoint(20, 8) << "Число фаз источника питания фильтра";
     QTest::newRow("schematic") << "Quimbrell_Image1" << QPoint(3, 3) << "Схема индуктивно-ёмкостного фильтра";
@@ -405,4 +406,60 @@ void Layout_test::hints_of_other_windows() {
     QTRY_COMPARE(f.Status_bar()->currentMessage(), QStringLiteral("Подсказка метки"));
     QTest::mouseMove(&dialog, QPoint(150, 80));
     QTRY_COMPARE(f.Status_bar()->currentMessage(), QStringLiteral("Окно диалога"));
+}
+
+// What a screen reader hears: each field and each value by its caption, the
+// value itself as the description, and what a click on the schematic does.
+void Layout_test::accessible_names_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");  // the caption label that names it, for a field
+    const char* fields[7][2] = {
+        {"Edit1", "Амплитуда пульсации на входе, В"}, {"Edit2", "Амплитуда пульсации на выходе, В"},
+        {"Edit3", "Постоянное входное напряжение, В"}, {"Edit4", "Ток нагрузки, А"},
+        {"Edit5", "Частота пульсации, Гц"}, {"Edit6", "Число фаз источника питания"},
+        {"Edit7", "Число LC-звеньев фильтра"},
+    };
+    const char* labels[7] = {"Quimbrell_Label1", "Quimbrell_Label2", "Quimbrell_Label3", "Quimbrell_Label4",
+                             "Quimbrell_Label5", "Quimbrell_Label6", "Quimbrell_Label13"};
+    for (int i = 0; i < 7; ++i)
+        QTest::newRow(fields[i][0]) << fields[i][0] << QString::fromUtf8(fields[i][1]) << labels[i];
+    const char* values[7][2] = {
+        {"Label1", "Диаметр провода обмотки дросселя, мм"}, {"Label2", "Суммарный коэффициент сглаживания"},
+        {"Label7", "Коэффициент сглаживания одного звена"}, {"Label3", "Минимальная ёмкость конденсатора, мкФ"},
+        {"Label4", "Минимальная индуктивность дросселя, мГн"}, {"Label5", "Резонансная частота фильтра, Гц"},
+        {"Label6", "Сопротивление нагрузки, Ом"},
+    };
+    for (const auto& value : values) QTest::newRow(value[0]) << value[0] << QString::fromUtf8(value[1]) << QString();
+    QTest::newRow("schematic") << "Quimbrell_Image1" << "Схема фильтра" << QString();
+}
+
+void Layout_test::accessible_names() {
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    QWidget* widget = f.Find(control);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    if (!label.isEmpty()) {
+        QList<QObject*> named_by;  // the caption label, besides the group box
+        for (const auto& relation : accessible->relations(QAccessible::Label)) named_by << relation.first->object();
+        QVERIFY(named_by.contains(f.Find(label)));
+        QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("0"));  // the field's text stays its value
+    }
+    if (control == QLatin1String("Quimbrell_Image1"))
+        QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("Схема фильтра; щелчок — рассчитать"));
+    if (control.startsWith(QLatin1String("Label"))) {
+        // The value follows the results: "0" at start, the result once calculated, "0" again after an edit.
+        QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("0"));
+        f.Load(QStringLiteral("Menu_One_cascade"));
+        f.Action(QStringLiteral("Menu_Calculate"))->trigger();
+        QCOMPARE(accessible->text(QAccessible::Description), f.Find<QLabel>(control)->text());
+        QVERIFY(f.Find<QLabel>(control)->text() != QLatin1String("0"));
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        f.Edit(1)->setText(QStringLiteral("6"));
+        QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("0"));
+        f.platform->log.clear();
+    }
 }

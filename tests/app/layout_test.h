@@ -29,4 +29,6 @@ private slots:
     void hints_of_other_windows();
     void exit_ends_the_loop_data();
     void exit_ends_the_loop();
+    void accessible_names_data();
+    void accessible_names();
 };

@@ -3,6 +3,8 @@
 #include "application_shell.h"
 #include "commands_test.h"
 #include "layout_test.h"
+#include "palette_test.h"
+#include "save_start_test.h"
 #include "shell_test.h"
 
 #include <QTest>
@@ -17,5 +19,9 @@ int main(int argc, char** argv) {
     failures += QTest::qExec(&layout, argc, argv);
     Commands_test commands;
     failures += QTest::qExec(&commands, argc, argv);
+    Palette_test palettes;
+    failures += QTest::qExec(&palettes, argc, argv);
+    Save_start_test save_start;
+    failures += QTest::qExec(&save_start, argc, argv);
     return failures == 0 ? 0 : 1;
 }

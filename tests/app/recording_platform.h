@@ -31,8 +31,14 @@ public:
         log << QStringLiteral("save dialog");
         return std::nullopt;
     }
-    void Open_document(const QString& path) override { log << QStringLiteral("document: ") + path; }
-    void Open_url(const QUrl& address) override { log << QStringLiteral("url: ") + address.toString(); }
+    void Open_document(const QString& path, quimbrell::Open_answer answer) override {
+        log << QStringLiteral("document: ") + path;
+        answer(quimbrell::Open_outcome::Opened);
+    }
+    void Open_url(const QUrl& address, quimbrell::Open_answer answer) override {
+        log << QStringLiteral("url: ") + address.toString();
+        answer(quimbrell::Open_outcome::Opened);
+    }
 
 private:
     QStringList Entries(const QString& prefix) const {

@@ -56,8 +56,8 @@ public:
         return path;
     }
 
-    void Open_document(const QString&) override {}
-    void Open_url(const QUrl&) override {}
+    void Open_document(const QString&, quimbrell::Open_answer answer) override { answer(quimbrell::Open_outcome::Opened); }
+    void Open_url(const QUrl&, quimbrell::Open_answer answer) override { answer(quimbrell::Open_outcome::Opened); }
     QString Decimal_separator() override { return QStringLiteral("."); }
     QString Long_time_text() override { return QStringLiteral("12:00:00"); }
     QString Application_folder() override { return QStringLiteral("/nonexistent"); }
