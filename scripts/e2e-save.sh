@@ -248,7 +248,7 @@ chmod 644 "$work/xauthority"
 setpriv --reuid=65534 --regid=65534 --clear-groups \
     env HOME="$work/home" XAUTHORITY="$work/xauthority" "$build/src/app/quimbrell" &
 program_pid=$!
-main=$(wait_window 'Quimbrell')
+main=$(wait_window '^Расчёт сглаживающего фильтра$')
 save_over_and_fail "$work/fs/locked/own.txt" "saving onto a full file system"
 cmp "$work/fs/locked/own.txt" "$work/own-before.txt" || fail "the file on the full file system lost its bytes"
 [[ "$(ls -A "$work/fs/locked")" == "own.txt" ]] || fail "stray files: $(ls -A "$work/fs/locked")"
