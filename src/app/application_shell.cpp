@@ -35,13 +35,15 @@ const char Usage_text[] =
     "\n"
     "quimbrell-calc runs the same calculation from a terminal.\n";
 
-// The one line shown when the window cannot be opened for want of a display.
-QByteArray No_display_text() {
+// The one line shown when the window cannot be opened: for want of a display,
+// or else for the reason Qt gives first (a missing platform plugin, say).
+QByteArray Cannot_open_text(bool display_unreachable, const QString& reason) {
     const QByteArray x11 = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY");
-    if (x11.isEmpty() && wayland.isEmpty())
-        return "quimbrell: cannot open the window: no graphical display (DISPLAY is not set)\n";
-    return "quimbrell: cannot open the window: the display \"" + (x11.isEmpty() ? wayland : x11)
-           + "\" cannot be reached\n";
+    const QByteArray start = "quimbrell: cannot open the window: ";
+    if (x11.isEmpty() && wayland.isEmpty()) return start + "no graphical display (DISPLAY is not set)\n";
+    if (display_unreachable)
+        return start + "the display \"" + (x11.isEmpty() ? wayland : x11) + "\" cannot be reached\n";
+    return start + reason.section(QLatin1Char('\n'), 0, 0).trimmed().toLocal8Bit() + '\n';
 }
 
 // While the application object connects to the display, Qt's messages are
@@ -76,11 +78,13 @@ private:
     };
 
     static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        const std::lock_guard lock(mutex_);
         if (type == QtFatalMsg) {
-            std::fputs(No_display_text().constData(), stderr);
+            bool unreachable = false;
+            for (const Held& message : held_) unreachable |= message.text.contains("could not connect to display");
+            std::fputs(Cannot_open_text(unreachable, text).constData(), stderr);
             std::_Exit(1);
         }
-        const std::lock_guard lock(mutex_);
         held_.push_back({type, QByteArray(context.category ? context.category : "default"), text.toUtf8()});
     }
 

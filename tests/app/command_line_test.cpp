@@ -11,12 +11,14 @@ struct Finished {
     QString out, err;
 };
 
-// Runs quimbrell with no display in its environment, or with the one given.
-Finished Run_quimbrell(const QStringList& arguments, const QString& display = {}) {
+// Runs quimbrell with no display in its environment, or with the one given,
+// and Qt's platform plugin where one is named.
+Finished Run_quimbrell(const QStringList& arguments, const QString& display = {}, const QString& platform = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         environment.remove(QString::fromLatin1(name));
     if (!display.isEmpty()) environment.insert(QStringLiteral("DISPLAY"), display);
+    if (!platform.isEmpty()) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(QUIMBRELL_EXECUTABLE), arguments);
@@ -62,21 +64,29 @@ private slots:
     void without_a_display_one_line_and_status_1_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("line");
         const QString unset = QStringLiteral(
             "quimbrell: cannot open the window: no graphical display (DISPLAY is not set)\n");
-        QTest::newRow("no display set") << QStringList{} << QString() << unset;
-        QTest::newRow("unknown arguments still open the window") << QStringList{"--bogus", "x"} << QString() << unset;
+        QTest::newRow("no display set") << QStringList{} << QString() << QString() << unset;
+        QTest::newRow("unknown arguments still open the window")
+            << QStringList{"--bogus", "x"} << QString() << QString() << unset;
         QTest::newRow("a display that is not there")
-            << QStringList{} << QStringLiteral(":9731")
+            << QStringList{} << QStringLiteral(":9731") << QString()
             << QStringLiteral("quimbrell: cannot open the window: the display \":9731\" cannot be reached\n");
+        QTest::newRow("no such platform plugin: Qt's reason")
+            << QStringList{} << QStringLiteral(":9731") << QStringLiteral("nosuch")
+            << QStringLiteral("quimbrell: cannot open the window: This application failed to start because no Qt "
+                              "platform plugin could be initialized. Reinstalling the application may fix this "
+                              "problem.\n");
     }
 
     void without_a_display_one_line_and_status_1() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, display);
+        QFETCH(QString, platform);
         QFETCH(QString, line);
-        const Finished run = Run_quimbrell(arguments, display);
+        const Finished run = Run_quimbrell(arguments, display, platform);
         QCOMPARE(run.status, 1);  // not Qt's abort (134)
         QCOMPARE(run.err, line);
         QCOMPARE(run.out, QString());
