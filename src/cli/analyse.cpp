@@ -2,6 +2,7 @@
 
 #include "analyse_summary.h"
 #include "analysis.h"
+#include "exit_status.h"
 #include "json.h"
 #include "netlist.h"
 #include "report_output.h"
@@ -13,9 +14,6 @@
 namespace quimbrell::cli {
 
 namespace {
-
-// The exit statuses of quimbrell-calc.
-enum Status { Analysed = 0, Message_shown = 1, Usage = 2, File_failure = 3 };
 
 void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
@@ -62,7 +60,7 @@ int Run_analyse(const Options& options, Decimal_separator separator) {
     const auto settings = Analysis_settings(o, separator);
     if (!settings) return Usage;
     const analysis::Analysis_outcome outcome = Analyse_texts(options, *settings, separator);
-    int status = Analysed;
+    int status = Success;
     if (const auto* message = std::get_if<Message>(&outcome)) {
         if (o.json && o.netlist_path != "-")
             Print(analysis::Message_json(message->text));
@@ -104,11 +102,7 @@ int Run_analyse(const Options& options, Decimal_separator separator) {
             }
         }
     }
-    if (std::fflush(stdout) != 0) {
-        std::fputs("quimbrell-calc: cannot write the results\n", stderr);
-        return File_failure;
-    }
-    return status;
+    return Flushed(status);
 }
 
 }  // namespace quimbrell::cli

@@ -2,6 +2,7 @@
 #include "analyse.h"
 #include "batch.h"
 #include "calculation.h"
+#include "exit_status.h"
 #include "options.h"
 #include "report.h"
 #include "report_output.h"
@@ -18,7 +19,11 @@ namespace {
 
 using namespace quimbrell;
 
-enum Exit_status { Success = 0, Message_shown = 1, Usage = 2, File_failure = 3 };
+using cli::File_failure;
+using cli::Flushed;
+using cli::Message_shown;
+using cli::Success;
+using cli::Usage;
 
 // The user's decimal separator (LC_NUMERIC), "." where the locale sets none.
 // The numeric locale goes back to "C" afterwards: nothing else may depend on it.
@@ -58,14 +63,6 @@ void Print_help() {
 }
 
 // The status, unless standard output could not take everything written to it.
-int Flushed(int status) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fputs("quimbrell-calc: cannot write standard output\n", stderr);
-        return File_failure;
-    }
-    return status;
-}
-
 int Run_single(const cli::Options& options, Decimal_separator separator) {
     Input_texts texts;
     Report_values inputs;
@@ -95,11 +92,7 @@ int Run_single(const cli::Options& options, Decimal_separator separator) {
             status = File_failure;
         }
     }
-    if (std::fflush(stdout) != 0) {
-        std::fputs("quimbrell-calc: cannot write the results\n", stderr);
-        return File_failure;
-    }
-    return status;
+    return Flushed(status);
 }
 
 int Run_batch(Decimal_separator separator) {
@@ -127,8 +120,8 @@ int main(int argc, char** argv) {
     const Decimal_separator separator(options.decimal_separator ? *options.decimal_separator
                                                                   : Locale_decimal_separator());
     switch (options.mode) {
-        case cli::Mode::Help: Print_help(); return Flushed(Success);
-        case cli::Mode::Version: std::puts("quimbrell-calc " QUIMBRELL_VERSION); return Flushed(Success);
+        case cli::Mode::Help: Print_help(); return Flushed(Success, "standard output");
+        case cli::Mode::Version: std::puts("quimbrell-calc " QUIMBRELL_VERSION); return Flushed(Success, "standard output");
         case cli::Mode::Batch: return Run_batch(separator);
         case cli::Mode::Single: return Run_single(options, separator);
         case cli::Mode::Analyse: return cli::Run_analyse(options, separator);

@@ -1,6 +1,7 @@
 #include "simulate.h"
 
 #include "analyse.h"
+#include "exit_status.h"
 #include "json.h"
 #include "netlist.h"
 #include "report_output.h"
@@ -17,8 +18,6 @@
 namespace quimbrell::cli {
 
 namespace {
-
-enum Status { Simulated = 0, Message_shown = 1, Usage = 2, File_failure = 3 };
 
 // Set by SIGINT or SIGTERM: the simulation stops at its next look at it.
 std::atomic<bool> Stop_requested{false};
@@ -77,14 +76,6 @@ Steady_state Steady(const analysis::Analysis& a, const analysis::Ladder& ladder,
     return steady;
 }
 
-int Flushed(int status) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fputs("quimbrell-calc: cannot write the results\n", stderr);
-        return File_failure;
-    }
-    return status;
-}
-
 }  // namespace
 
 int Run_simulate(const Options& options, Decimal_separator separator) {
@@ -129,7 +120,7 @@ int Run_simulate(const Options& options, Decimal_separator separator) {
     if (const auto* power_on = std::get_if<Power_on_figures>(&report.result.Figures))
         report.rating = analysis::Capacitor_rating_with_power_on(report.steady.capacitor_peak_v, power_on->Capacitor_peak_v);
 
-    int status = Simulated;
+    int status = Success;
     Print(shared.json ? Simulation_json(report, o.waveforms) : Simulation_text(report));
     if (o.csv_path) {
         if (const auto failure =

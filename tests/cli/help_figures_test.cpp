@@ -7,6 +7,7 @@
 // true to the numbers.
 #include "calculation.h"
 #include "help_source.h"
+#include "help_tables.h"
 #include "process.h"
 #include "message_texts.h"
 #include "report.h"
@@ -34,24 +35,8 @@ std::string Flat_page(const char* name) {
     return std::regex_replace(Help_source(name), std::regex(R"re(\s+)re"), " ");
 }
 
-using Row = std::vector<std::string>;
-
-// The rows of plain cells (<td>) of the first table after the marker.
-std::vector<Row> Table_after(const std::string& page, const std::string& marker) {
-    const auto start = page.find(marker);
-    if (start == std::string::npos) return {};
-    const auto end = page.find("</table>", start);
-    const std::string table = page.substr(start, end - start);
-    std::vector<Row> rows;
-    const std::regex row_pattern("<tr>(.*?)</tr>"), cell_pattern("<td>(.*?)</td>");
-    for (std::sregex_iterator r(table.begin(), table.end(), row_pattern), none; r != none; ++r) {
-        const std::string cells = (*r)[1];
-        Row row;
-        for (std::sregex_iterator c(cells.begin(), cells.end(), cell_pattern); c != none; ++c) row.push_back((*c)[1]);
-        if (!row.empty()) rows.push_back(row);
-    }
-    return rows;
-}
+using Row = testing_support::Html_row;
+using testing_support::Html_table_after;
 
 const Decimal_separator comma = Decimal_separator::comma();
 constexpr Example Examples[] = {Example::One_link, Example::Two_links, Example::Three_links};
@@ -173,8 +158,8 @@ const std::array<std::string, 7> Three_links_on_50_hz = {"7", "0,04", "50", "3",
 
 TEST(Help_figures, ExampleDataAndResultsAreTheCalculators) {
     const std::string page = Help_source("examples.html");
-    const auto inputs = Table_after(page, "Исходные данные примеров");
-    const auto results = Table_after(page, "Результаты, которые показывает программа");
+    const auto inputs = Html_table_after(page, "Исходные данные примеров");
+    const auto results = Html_table_after(page, "Результаты, которые показывает программа");
     ASSERT_EQ(7u, inputs.size());
     ASSERT_EQ(7u, results.size());
     for (std::size_t e = 0; e < std::size(Examples); ++e) {
@@ -226,7 +211,7 @@ TEST(Help_figures, ResonanceExampleWarnsAndTwoLinksDoNot) {
 
 // What the examples' filters let through, and their resonance peaks.
 TEST(Help_figures, RealLadderOfTheExamples) {
-    const auto rows = Table_after(Help_source("limits.html"), "Задано на выходе");
+    const auto rows = Html_table_after(Help_source("limits.html"), "Задано на выходе");
     ASSERT_EQ(std::size(Examples), rows.size());
     for (std::size_t e = 0; e < std::size(Examples); ++e) {
         SCOPED_TRACE(e + 1);
@@ -244,7 +229,7 @@ TEST(Help_figures, RealLadderOfTheExamples) {
 }
 
 TEST(Help_figures, MarginTableIsTheShortfallOfIdealLinks) {
-    const auto rows = Table_after(Help_source("limits.html"), "<th>n = 2</th>");
+    const auto rows = Html_table_after(Help_source("limits.html"), "<th>n = 2</th>");
     ASSERT_EQ(9u, rows.size());
     for (const auto& row : rows) {
         ASSERT_EQ(5u, row.size());
