@@ -45,7 +45,7 @@ public:
 
     // Hides the results and the result frame and sets the result texts to "0".
     void Reset_results();
-    // Writes the seven result texts (Label1..Label7 order), then shows them and the frame.
+    // Writes the seven result texts into their value labels, then shows them and the frame.
     void Show_results(const quimbrell::Label_texts& texts);
 
 protected:

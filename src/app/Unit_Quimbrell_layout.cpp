@@ -43,23 +43,21 @@ constexpr Input_row Input_rows[7] = {
 };
 
 struct Result_row {
-    int top;
     const char* caption_name;
     const char* caption;
     const char* hint;
-    int label;  // 0-based: Label1 is 0
 };
 
-// Top to bottom; the third row shows Label7.
-constexpr Result_row Result_rows[7] = {
-    {16, "Quimbrell_Label7", "Диаметр провода обмотки дросселя, мм", "Диаметр провода обмотки дросселя, мм", 0},
-    {32, "Quimbrell_Label8", "Суммарный коэффициент сглаживания", "Суммарный коэффициент сглаживания фильтра", 1},
-    {48, "Quimbrell_Label14", "Коэффициент сглаживания одного звена", "Коэффициент сглаживания одного звена фильтра", 6},
-    {64, "Quimbrell_Label9", "Минимальная ёмкость конденсатора, мкФ", "Минимальная ёмкость конденсатора, мкФ", 2},
-    {80, "Quimbrell_Label10", "Минимальная индуктивность дросселя, мГн", "Минимальная индуктивность дросселя, мГн", 3},
-    {96, "Quimbrell_Label11", "Резонансная частота фильтра, Гц", "Резонансная частота фильтра, Гц", 4},
-    {112, "Quimbrell_Label12", "Сопротивление нагрузки, Ом", "Сопротивление нагрузки, Ом", 5},
-};
+// By result; the rows stand in screen order (quimbrell::Screen_order).
+constexpr quimbrell::Per_result<Result_row> Result_rows = {{{
+    {"Quimbrell_Label7", "Диаметр провода обмотки дросселя, мм", "Диаметр провода обмотки дросселя, мм"},
+    {"Quimbrell_Label8", "Суммарный коэффициент сглаживания", "Суммарный коэффициент сглаживания фильтра"},
+    {"Quimbrell_Label14", "Коэффициент сглаживания одного звена", "Коэффициент сглаживания одного звена фильтра"},
+    {"Quimbrell_Label9", "Минимальная ёмкость конденсатора, мкФ", "Минимальная ёмкость конденсатора, мкФ"},
+    {"Quimbrell_Label10", "Минимальная индуктивность дросселя, мГн", "Минимальная индуктивность дросселя, мГн"},
+    {"Quimbrell_Label11", "Резонансная частота фильтра, Гц", "Резонансная частота фильтра, Гц"},
+    {"Quimbrell_Label12", "Сопротивление нагрузки, Ом", "Сопротивление нагрузки, Ом"},
+}}};
 
 constexpr int Label_height = 13;
 
@@ -146,15 +144,18 @@ void TQuimbrell::Build_input_rows() {
 }
 
 void TQuimbrell::Build_result_rows() {
-    for (const Result_row& row : Result_rows) {
-        Caption_label(Quimbrell_GroupBox2, row.caption_name, row.caption, row.hint, row.top);
+    for (std::size_t position = 0; position < quimbrell::Screen_order.size(); ++position) {
+        const quimbrell::Screen_row& screen_row = quimbrell::Screen_order[position];
+        const Result_row& row = Result_rows[screen_row.kind];
+        const int top = 16 + 16 * static_cast<int>(position);
+        Caption_label(Quimbrell_GroupBox2, row.caption_name, row.caption, row.hint, top);
         auto* value = new QLabel(QStringLiteral("0"), Quimbrell_GroupBox2);
-        value->setObjectName(QStringLiteral("Label%1").arg(row.label + 1));
+        value->setObjectName(QStringLiteral("Label%1").arg(screen_row.label));
         value->setStatusTip(QString::fromUtf8(row.hint));
         value->setToolTip(QString::fromUtf8(row.hint));
-        value->setGeometry(256, row.top, value->sizeHint().width(), Label_height);
+        value->setGeometry(256, top, value->sizeHint().width(), Label_height);
         value->hide();
-        value_labels_[static_cast<std::size_t>(row.label)] = value;
+        value_labels_[screen_row.label_index()] = value;
     }
 }
 

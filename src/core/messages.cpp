@@ -1,7 +1,5 @@
 #include "messages.h"
 
-#include "calculation.h"
-
 namespace quimbrell::messages {
 
 const Field_rule Field_rules[7] = {

@@ -197,7 +197,7 @@ TEST_F(Report_file, WritesTheReportOfTheResults) {
     const auto r = Save(One_link_comma, {"--report", path});
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_EQ(One_link_lines(','), r.out);
-    EXPECT_EQ(Report_bytes(Values(One_link_comma), One_link_labels_comma), Read_file(path));
+    EXPECT_EQ(Report_bytes(Values(One_link_comma), By_result(One_link_labels_comma)), Read_file(path));
     EXPECT_EQ(std::vector<std::string>{"report.txt"}, folder.Names());
     struct stat st {};
     ASSERT_EQ(0, stat(path.c_str(), &st));
@@ -210,7 +210,7 @@ TEST_F(Report_file, MessageRunWritesZeroResults) {
     EXPECT_EQ(1, r.status);
     EXPECT_EQ(Ripple_in_not_a_number + "\n", r.err);
     const Report_values zero = {"0", "0", "0", "0", "0", "0", "0"};
-    EXPECT_EQ(Report_bytes(Values(texts), zero), Read_file(path));
+    EXPECT_EQ(Report_bytes(Values(texts), By_result(zero)), Read_file(path));
 }
 
 TEST_F(Report_file, RefusesToReplaceWithoutForce) {
@@ -224,7 +224,7 @@ TEST_F(Report_file, RefusesToReplaceWithoutForce) {
     chmod(path.c_str(), 0640);
     const auto forced = Save(One_link_comma, {"--report", path, "--force"});
     EXPECT_EQ(0, forced.status) << forced.err;
-    EXPECT_EQ(Report_bytes(Values(One_link_comma), One_link_labels_comma), Read_file(path));
+    EXPECT_EQ(Report_bytes(Values(One_link_comma), By_result(One_link_labels_comma)), Read_file(path));
     EXPECT_EQ(std::vector<std::string>{"report.txt"}, folder.Names());
     struct stat st {};
     ASSERT_EQ(0, stat(path.c_str(), &st));
@@ -240,7 +240,7 @@ TEST_F(Report_file, ForceReplacesTheFileBehindALinkNotTheLink) {
     struct stat st {};
     ASSERT_EQ(0, lstat(link.c_str(), &st));
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(Report_bytes(Values(One_link_comma), One_link_labels_comma), Read_file(path));
+    EXPECT_EQ(Report_bytes(Values(One_link_comma), By_result(One_link_labels_comma)), Read_file(path));
 }
 
 struct Failure_case {
