@@ -1,6 +1,7 @@
 #include "application_shell.h"
 
 #include "Unit_Quimbrell.h"
+#include "build_info.h"
 #include "desktop_platform.h"
 #include "menu_bar_style.h"
 

@@ -1,5 +1,6 @@
 #include "help_commands.h"
 
+#include "build_info.h"
 #include "platform.h"
 
 namespace quimbrell {

@@ -1,5 +1,6 @@
 // quimbrell-calc: the filter calculation from the command line.
 #include "batch.h"
+#include "build_info.h"
 #include "calculation.h"
 #include "options.h"
 #include "report.h"

@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include "build_info.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -11,12 +13,18 @@ constexpr std::string_view Stars =
     "*****************************************************************";
 constexpr std::string_view Rule =
     "-----------------------------------------------------------------";
-constexpr std::string_view Title =
-    "*                       Quimbrell 5.0.0.0                       *";
 constexpr std::string_view Inputs_title =
     "*************************Исходные данные*************************";
 constexpr std::string_view Results_title =
     "************************Результаты расчёта***********************";
+
+// The product and its version centred between two stars, as wide as the rules.
+constexpr std::string_view Product = "Quimbrell " QUIMBRELL_VERSION;
+static_assert(Product.size() <= Stars.size() - 2);
+std::string Title_line() {
+    const std::size_t blanks = Stars.size() - 2 - Product.size();
+    return "*" + std::string(blanks / 2, ' ').append(Product) + std::string(blanks - blanks / 2, ' ') + "*";
+}
 
 struct Value_line {
     std::string_view caption;
@@ -143,7 +151,8 @@ std::array<std::string, 24> Report_lines(const Report_sections& sections) {
         add(Rule);
     };
 
-    for (std::string_view line : {Stars, Title, Stars, Rule}) add(line);
+    static const std::string title = Title_line();
+    for (std::string_view line : {Stars, std::string_view(title), Stars, Rule}) add(line);
     add({});
     add_block(Inputs_title, sections.inputs);
     add({});
