@@ -15,7 +15,7 @@ lines=${2:-1000000}
 calc=$build/src/cli/quimbrell-calc
 floor=$build/bench/bench_floor
 for program in "$calc" "$floor"; do
-  [[ -x $program ]] || { echo "missing $program: cmake --build $build --target quimbrell-calc bench_floor" >&2; exit 1; }
+  [[ -x $program ]] || { echo "missing $program: cmake -B $build -DQUIMBRELL_BUILD_BENCH=ON && cmake --build $build --target quimbrell-calc bench_floor" >&2; exit 1; }
 done
 [[ -x /usr/bin/time ]] || { echo "GNU time is needed: apt-get install time" >&2; exit 1; }
 
