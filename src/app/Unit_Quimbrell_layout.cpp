@@ -5,6 +5,7 @@
 #include "edit_fields.h"
 #include "hint_tracker.h"
 #include "pictures.h"
+#include "platform.h"
 #include "shape_widgets.h"
 
 #include <QAction>
