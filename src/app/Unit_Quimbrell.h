@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <span>
 
 class QAction;
 class QGroupBox;
@@ -60,8 +61,12 @@ private:
     void Bind_events();
     void Load_menu_pictures();
 
-    template <typename Handler>
-    void Bind(QAction* action, Handler handler);
+    // The rows of the menu: each builds its item, binds its handler, lends
+    // its key to the input fields and gets its picture.
+    struct Submenu;
+    struct Command;
+    static std::span<const Submenu> Submenus();
+    static std::span<const Command> Commands();
 
     void Field_text_changed(std::size_t field, const QString& text);
     void Load_example(quimbrell::Example example);
