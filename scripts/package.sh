@@ -11,7 +11,11 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh >&2
 
 build=${1:-build-pkg}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+if [[ $# -eq 0 ]]; then
+  cmake --preset package >&2
+else
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2  # an existing tree keeps its options
+fi
 cmake --build "$build" --target quimbrell_package_contents -j "$(nproc)" >&2
 (cd "$build" && cpack -G DEB >&2)
 

@@ -20,7 +20,8 @@ namespace {
 QString Description_text() {
     const QStringList lines = {
         QStringLiteral(" О программе."),
-        QStringLiteral(" Перед Вами русская версия программы «Quimbrell " QUIMBRELL_VERSION "», позволяющая рассчитывать "),
+        QStringLiteral(" Перед Вами русская версия программы «Quimbrell " QUIMBRELL_VERSION
+                       "», позволяющая рассчитывать "),
         QStringLiteral("Г-образные сглаживающие фильтры на реактивных элементах, предназначенные для "),
         QStringLiteral(" "),
         QStringLiteral(" "),

@@ -95,7 +95,8 @@ W* Named(W* widget, const char* name, const QString& hint = {}) {
 }
 
 QLabel* Caption_label(QWidget* parent, const Caption_row& row, int top) {
-    auto* label = Named(new QLabel(QString::fromUtf8(row.caption), parent), row.caption_name, QString::fromUtf8(row.hint));
+    auto* label = Named(new QLabel(QString::fromUtf8(row.caption), parent), row.caption_name,
+                        QString::fromUtf8(row.hint));
     label->setGeometry(Geometry.caption_left, top, label->sizeHint().width(), Geometry.label_height);
     return label;
 }
@@ -273,9 +274,8 @@ void TQuimbrell::Bind_events() {
     QList<QAction*> commands;
     for (const Command& row : Commands()) {
         QAction* action = this->*row.member;
-        connect(action, &QAction::triggered, this, [this, handler = row.handler] {
-            quimbrell::Run_guarded(platform_, [&] { (this->*handler)(); });
-        });
+        connect(action, &QAction::triggered, this,
+                [this, handler = row.handler] { quimbrell::Run_guarded(platform_, [&] { (this->*handler)(); }); });
         commands << action;
     }
 

@@ -75,8 +75,7 @@ int Run_single(const cli::Options& options, Decimal_separator separator) {
         for (const std::string& line : report.results) std::printf("%s\n", line.c_str());
     }
     if (options.report_path) {
-        const auto failure =
-            cli::Write_report_file(*options.report_path, Report_bytes(report), options.force);
+        const auto failure = cli::Write_report_file(*options.report_path, Report_bytes(report), options.force);
         if (failure) {
             std::fprintf(stderr, "quimbrell-calc: %s\n", failure->c_str());
             status = File_failure;

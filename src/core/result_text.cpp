@@ -62,7 +62,7 @@ std::optional<std::string> Result_text(Result_kind kind, float x, Decimal_separa
 }
 
 Display_outcome Result_texts(const Result_set& r, Decimal_separator s) {
-    const Per_result<float> values = {r.Wire_diameter,   r.Total_smoothing, r.Link_smoothing,     r.Min_capacitance,
+    const Per_result<float> values = {r.Wire_diameter,  r.Total_smoothing,    r.Link_smoothing, r.Min_capacitance,
                                       r.Min_inductance, r.Resonant_frequency, r.Load_resistance};
     Label_texts texts;
     for (const Screen_row& row : Screen_order) {
