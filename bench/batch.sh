@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times `quimbrell-calc --batch` through a million input lines beside a floor
 # program that only splits the same lines, converts each text with strtod and
 # prints seven numbers. Reports wall time and peak memory of both, three runs

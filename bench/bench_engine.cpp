@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From seven field texts to seven label texts, and the report bytes.
 #include "calculation.h"
 #include "report.h"

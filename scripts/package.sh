@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package: <build dir>/quimbrell_5.0.0.0_amd64.deb.
 #
 #   bash scripts/package.sh [BUILD_DIR]     (default: build-pkg)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Quimbrell and runs its tests.
 #
 #   bash scripts/test.sh            everything, as CI runs it: the main build

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up benchmark: process start to the first paint of the main window
 # and peak memory, against a bare Qt window, both under one virtual X server.
 #   usage: bench/startup/run.sh [build directory] [runs]

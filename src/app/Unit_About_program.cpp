@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Unit_About_program.h"
 
 #include "build_info.h"

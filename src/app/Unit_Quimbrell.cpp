@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Unit_Quimbrell.h"
 
 #include "Unit_About_program.h"

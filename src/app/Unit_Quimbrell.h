@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: the schematic, the seven inputs, the seven results, the
 // hint bar and the menu, with the handlers of every command.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building the main window: its controls, its menu and the bindings of its events.
 #include "Unit_Quimbrell.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "application_shell.h"
 
 #include "Unit_Quimbrell.h"

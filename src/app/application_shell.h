@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: its title, look and language, the per-event catch
 // of failures that escape a handler, and the start-up sequence.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform of a desktop session: Qt's boxes and dialogs, the desktop's
 // services, the user's locale, the system clock and the file system.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "help_commands.h"
 
 #include "build_info.h"

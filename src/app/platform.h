@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layer between the windows and the operating system, in four roles:
 // dialogs and boxes, desktop services, the environment (locale, clock,
 // folders) and files. Code that needs one role takes that role; the windows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing the report file safely.
 #pragma once
 

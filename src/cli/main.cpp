@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quimbrell-calc: the filter calculation from the command line.
 #include "batch.h"
 #include "build_info.h"

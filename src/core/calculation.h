@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The filter calculation: from the seven input texts to the seven result
 // texts, pure and free of window code. A stage that can fail returns either
 // its value or exactly one message text; nothing throws. All texts are UTF-8

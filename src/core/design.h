@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The filter design: from the inputs read to the seven results, with the
 // resonance test, and the whole Calculate command without the window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three example data sets of the Examples menu.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The arithmetic every result depends on: long double must be the x87
 // 80-bit extended format (64-bit significand), and float and double must be
 // evaluated in their own formats (SSE), as on x86-64 Linux. Elsewhere the

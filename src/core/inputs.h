@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the seven input texts: each parsed by the number text rules,
 // narrowed to single precision and checked, with the cross-field checks.
 #pragma once

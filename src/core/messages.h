@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every message the calculation can show: the five of each input field, the
 // cross-field checks, the resonance warning and the two faults.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading number texts: the decimal separator and the one conversion from
 // text to number, at extended precision.
 #include "number_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number texts: fixed-point with a precision and a number of decimals, and
 // general with 15 significant digits. Both start from the value's first 18
 // significant decimal digits and round those half up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number texts: the decimal separator, the one conversion from text to
 // number, and the two from number to text (fixed-point and general).
 // All texts are UTF-8; the separator is always a parameter.

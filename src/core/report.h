@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text report: 24 lines from the fourteen value texts, written as
 // Windows-1251 bytes with CR LF after every line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The label text of each result: rounded by its own band table and written
 // as a fixed-point number text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seven results: their kinds, one value per kind, and the order in which
 // the window shows them.
 #pragma once

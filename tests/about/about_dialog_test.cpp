@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About dialog: its texts, layout, clock, link and the pictures that close it.
 #include "Unit_About_program.h"
 #include "Unit_Quimbrell.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F1, F2 and F3: the help file is looked up in the application folder only, and
 // the addresses go to the desktop without a word to the user.
 #include "build_info.h"

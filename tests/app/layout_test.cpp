@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's layout, menu, keyboard and hints.
 #include "layout_test.h"
 

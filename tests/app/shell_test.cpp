@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object and the three boxes.
 #include "shell_test.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh main window for every test, shown and active, with a recording
 // platform and a watch for unexpected modal windows.
 #pragma once

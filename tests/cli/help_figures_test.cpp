@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The figures the help pages quote are the ones the calculator gives: the
 // example data sets with their results, the sample report and the resonance
 // example, all with "," as the decimal separator.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report file: its lines and their Windows-1251 bytes.
 #include "report.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The filter design: results, the resonance warning and calculation faults.
 //
 // Expected single-precision values are the floats nearest to the decimals

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The example data sets, the general number text, and the whole Calculate
 // command from seven texts to seven label texts.
 #include "message_texts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rounding each result to its display step and writing its label text.
 #include "message_texts.h"
 #include "test_support.h"

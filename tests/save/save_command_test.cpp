@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Save command with a scripted dialog and confirmations and real files.
 #include "expected_report.h"
 #include "file_helpers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Save from the main window: the texts the window holds after an example,
 // a calculation and an edit reach the file as they stand.
 #include "Unit_Quimbrell.h"

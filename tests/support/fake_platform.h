@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one platform of the tests: the desktop's real locale, clock, folders
 // and files unless a test sets its own, and every box, dialog and hand-off
 // to the desktop recorded instead of shown. Confirmations and the save
