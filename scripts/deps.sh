@@ -9,6 +9,9 @@ packages=(
   cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev
   # the desktop application
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
+  # the transient simulation: ngspice's shared library, and the ngspice
+  # program for the tests' independent check
+  libngspice0-dev ngspice
   # headless GUI tests, screenshots
   xvfb xauth x11-utils
   # the Russian locale for the locale tests
@@ -26,6 +29,12 @@ packages=(
   fonts-liberation imagemagick
   # the batch benchmark's timing (GNU time)
   time
+  # the save tests: another user (setpriv), signals while a write is held
+  # (strace), a small full file system (mkfs.ext2, mount), the window ping
+  util-linux strace e2fsprogs mount libx11-dev
+  # the filter analysis checks: an independent model of the circuit (Python)
+  # and the exported netlists simulated by ngspice
+  python3
 )
 
 missing=()

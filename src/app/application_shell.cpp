@@ -6,10 +6,14 @@
 #include "desktop_platform.h"
 #include "menu_bar_style.h"
 
+#include <QClipboard>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QStyleFactory>
 #include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace quimbrell {
 
@@ -61,6 +65,23 @@ void Set_up_application(QApplication& application) {
         QApplication::installTranslator(translator);
 }
 
+namespace {
+
+// Ends the process with status 0 at once, once the main window is gone:
+// every save is complete by then, and tearing down the application object and
+// the libraries behind it (platform theme, accessibility and input method
+// connections, the display connection) kept the process alive well after its
+// window had closed, the longer the more desktop services it had talked to. Only while the program owns the
+// clipboard does it return, to the normal teardown, which hands the copied
+// text to the desktop's clipboard manager.
+void End_without_teardown() {
+    if (QGuiApplication::clipboard()->ownsClipboard()) return;
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+}  // namespace
+
 int Run_application(const char* program_path, const std::function<void(QWidget&)>& before_show) {
     // The command line is not read: Qt sees the program's path only.
     int argc = 1;
@@ -77,6 +98,7 @@ int Run_application(const char* program_path, const std::function<void(QWidget&)
     } catch (...) {
         Show_failure(platform, std::current_exception());
     }
+    End_without_teardown();
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // quimbrell-calc: the filter calculation from the command line.
+#include "analyse.h"
 #include "batch.h"
 #include "build_info.h"
 #include "calculation.h"
@@ -48,10 +49,19 @@ void Print_help() {
         "  --batch                read lines of seven tab-separated texts from\n"
         "                         standard input; answer each with ok, message\n"
         "                         or error and tab-separated texts\n"
-        "  --help, --version\n"
-        "\n"
-        "Exit status: 0 results, 1 a message, 2 usage error, 3 file or I/O failure.\n",
+        "  --help, --version\n",
         stdout);
+    std::fputs(cli::Analyse_help_text(), stdout);
+    std::fputs("\nExit status: 0 results, 1 a message, 2 usage error, 3 file or I/O failure.\n", stdout);
+}
+
+// The status, unless standard output could not take everything written to it.
+int Flushed(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("quimbrell-calc: cannot write standard output\n", stderr);
+        return File_failure;
+    }
+    return status;
 }
 
 int Run_single(const cli::Options& options, Decimal_separator separator) {
@@ -114,10 +124,11 @@ int main(int argc, char** argv) {
     const Decimal_separator separator(options.decimal_separator ? *options.decimal_separator
                                                                   : Locale_decimal_separator());
     switch (options.mode) {
-        case cli::Mode::Help: Print_help(); return Success;
-        case cli::Mode::Version: std::puts("quimbrell-calc " QUIMBRELL_VERSION); return Success;
+        case cli::Mode::Help: Print_help(); return Flushed(Success);
+        case cli::Mode::Version: std::puts("quimbrell-calc " QUIMBRELL_VERSION); return Flushed(Success);
         case cli::Mode::Batch: return Run_batch(separator);
         case cli::Mode::Single: return Run_single(options, separator);
+        case cli::Mode::Analyse: return cli::Run_analyse(options, separator);
     }
     return Usage;
 }

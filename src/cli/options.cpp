@@ -1,29 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "options.h"
 
+#include "report.h"
+
+#include <string>
 #include <string_view>
 
 namespace quimbrell::cli {
 
 namespace {
 
-// Length of the first UTF-8 character, or 0 when the text does not start
-// with one well-formed character.
-std::size_t First_character_length(std::string_view s) {
-    if (s.empty()) return 0;
-    const auto b = static_cast<unsigned char>(s[0]);
-    const std::size_t n = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
-                        : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-    if (n == 0 || n > s.size()) return 0;
-    for (std::size_t i = 1; i < n; ++i)
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0;
-    return n;
-}
-
 // A separator must be one character that the number texts cannot
 // otherwise contain.
 bool Usable_separator(std::string_view s) {
-    if (s.empty() || First_character_length(s) != s.size()) return false;
+    if (s.empty() || Utf8_character_length(s) != s.size()) return false;
     if (s.size() > 1) return true;
     const char c = s[0];
     return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E' &&
@@ -33,10 +23,13 @@ bool Usable_separator(std::string_view s) {
 }  // namespace
 
 const char* Usage_text() {
-    return "Usage: quimbrell-calc [--decimal-separator C] [--report FILE [--force]]\n"
-           "                      IN OUT DC CURRENT FREQ PHASES LINKS\n"
-           "       quimbrell-calc [--decimal-separator C] --batch < lines\n"
-           "       quimbrell-calc --help | --version\n";
+    static const std::string text = std::string(
+        "Usage: quimbrell-calc [--decimal-separator C] [--report FILE [--force]]\n"
+        "                      IN OUT DC CURRENT FREQ PHASES LINKS\n") +
+        Analyse_usage_text() +
+        "       quimbrell-calc [--decimal-separator C] --batch < lines\n"
+        "       quimbrell-calc --help | --version\n";
+    return text.c_str();
 }
 
 std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* argv) {
@@ -59,7 +52,8 @@ std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* 
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        const bool takes_value = name == "--decimal-separator" || name == "--report";
+        const bool takes_value =
+            name == "--decimal-separator" || name == "--report" || Analyse_option_takes_value(name);
         if (takes_value && !value) {
             if (i + 1 >= argc) return Usage_error{std::string(name) + " needs a value"};
             value = argv[++i];
@@ -82,6 +76,8 @@ std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* 
             help = true;
         } else if (name == "--version") {
             version = true;
+        } else if (std::optional<std::string> error; Take_analyse_option(options.analyse, name, value, error)) {
+            if (error) return Usage_error{*error};
         } else {
             return Usage_error{"unknown option " + std::string(name)};
         }
@@ -94,7 +90,13 @@ std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* 
         options.mode = Mode::Version;
         return options;
     }
-    if (options.force && !options.report_path) return Usage_error{"--force needs --report"};
+    if (options.force && !options.report_path && !options.analyse.netlist_path)
+        return Usage_error{"--force needs --report or --netlist"};
+    if (auto error = Analyse_combination_error(options.analyse)) return Usage_error{*error};
+    if (options.analyse.requested) {
+        if (batch || options.report_path) return Usage_error{"--analyse cannot be combined with --batch or --report"};
+        options.mode = Mode::Analyse;
+    }
     if (batch) {
         if (options.report_path) return Usage_error{"--report cannot be combined with --batch"};
         if (!options.texts.empty()) return Usage_error{"--batch reads its texts from standard input"};

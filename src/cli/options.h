@@ -2,6 +2,8 @@
 // Command-line arguments of quimbrell-calc.
 #pragma once
 
+#include "analyse_options.h"
+
 #include <optional>
 #include <string>
 #include <variant>
@@ -9,7 +11,7 @@
 
 namespace quimbrell::cli {
 
-enum class Mode { Single, Batch, Help, Version };
+enum class Mode { Single, Batch, Analyse, Help, Version };
 
 struct Options {
     Mode mode = Mode::Single;
@@ -17,6 +19,7 @@ struct Options {
     std::optional<std::string> report_path;
     bool force = false;
     std::vector<std::string> texts;  // the seven input texts of a single run
+    Analyse_options analyse;
 };
 
 struct Usage_error {

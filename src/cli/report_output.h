@@ -9,11 +9,11 @@
 
 namespace quimbrell::cli {
 
-// Writes the bytes as the whole content of the file at the path. A regular
-// file gets its content through a temporary file beside it that is renamed
-// over it once complete, so a failure never leaves a half-written report;
-// an existing device or pipe is written directly. Without replace, an
-// existing file is left alone and reported. Returns the failure as a text.
-std::optional<std::string> Write_report_file(const std::string& path, std::string_view bytes, bool replace);
+// Writes the bytes as the whole content of the file at the path, the way the
+// window's Save does (see Write_report). Without replace, anything already
+// at the path is left alone and reported. Returns the failure as a text,
+// naming the file by its kind ("report file", "netlist file").
+std::optional<std::string> Write_report_file(const std::string& path, std::string_view bytes, bool replace,
+                                             std::string_view kind = "report file");
 
 }  // namespace quimbrell::cli

@@ -54,10 +54,21 @@ constexpr Per_result<Value_line> Result_lines = {{{
     {"Сопротивление нагрузки:", "Ом"},
 }}};
 
+// A value stays on its own line: a line break or any other control
+// character in it is written as "?", the mark of what the code page cannot
+// hold. (UTF-8 never uses these bytes inside a longer character.)
+void Append_on_one_line(std::string& text, std::string_view value) {
+    for (const char c : value) {
+        const auto b = static_cast<unsigned char>(c);
+        text.push_back(b < 0x20 || b == 0x7F ? '?' : c);
+    }
+}
+
 std::string Compose(const Value_line& line, std::string_view value) {
     std::string text;
     text.reserve(line.caption.size() + value.size() + line.unit.size() + 2);
-    text.append(line.caption).append(1, ' ').append(value);
+    text.append(line.caption).append(1, ' ');
+    Append_on_one_line(text, value);
     if (!line.unit.empty()) text.append(1, ' ').append(line.unit);
     return text;
 }
@@ -180,6 +191,12 @@ std::string Report_bytes(const Report_values& inputs, const Report_results& resu
 }
 
 bool Windows_1251_holds(char32_t code_point) { return Windows_1251_byte(code_point) >= 0; }
+
+std::size_t Utf8_character_length(std::string_view text) {
+    if (text.empty()) return 0;
+    const Decoded d = Decode_utf8(text);
+    return d.valid ? d.length : 0;
+}
 
 std::string Encode_windows_1251(std::string_view utf8) {
     std::string out;

@@ -25,7 +25,9 @@ struct Report_sections {
 Report_sections Compose_report(const Report_values& inputs, const Report_results& results);
 
 // The 24 lines of the page, UTF-8, without line ends: a title block, then
-// the input block and the result block, each with its heading and a rule.
+// the input block and the result block, each with its heading and a rule. A
+// line break or other control character inside a value text is written as
+// "?", so there are always 24.
 std::array<std::string, 24> Report_lines(const Report_sections& sections);
 std::array<std::string, 24> Report_lines(const Report_values& inputs, const Report_results& results);
 
@@ -35,6 +37,11 @@ std::string Report_bytes(const Report_values& inputs, const Report_results& resu
 
 // True when Windows-1251 has a byte for the Unicode code point.
 bool Windows_1251_holds(char32_t code_point);
+
+// Length of the well-formed UTF-8 character at the start of the text; 0 when
+// the text is empty or starts with an ill-formed sequence (overlong forms,
+// surrogates and code points above U+10FFFF included).
+std::size_t Utf8_character_length(std::string_view text);
 
 // UTF-8 to Windows-1251; a character the code page cannot hold (or a
 // malformed UTF-8 sequence) becomes one "?".

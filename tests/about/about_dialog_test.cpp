@@ -31,6 +31,23 @@ int Exec_with(TAbout_program& dialog, const std::function<void()>& action) {
 
 void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
 
+// Delivers every event posted so far and every event those post in turn:
+// a marker posted at low priority arrives only after all events of normal
+// priority, including the ones posted while it waits. No time has to pass.
+void Deliver_posted_events() {
+    class Marker : public QObject {
+    public:
+        bool event(QEvent* e) override {
+            if (e->type() != QEvent::User) return QObject::event(e);
+            arrived = true;
+            return true;
+        }
+        bool arrived = false;
+    } marker;
+    QCoreApplication::postEvent(&marker, new QEvent(QEvent::User), Qt::LowEventPriority);
+    while (!marker.arrived) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 }  // namespace
 
 class About_dialog_test : public QObject {
@@ -215,11 +232,10 @@ private slots:
         bool still_open = false;
         Exec_with(dialog, [&] {
             Click(dialog.About_program_StaticText2);
+            // whatever the click set off has run by now, a close included
+            Deliver_posted_events();
             still_open = dialog.isVisible();
-            QTimer::singleShot(50, &dialog, [&] {
-                still_open = still_open && dialog.isVisible();
-                Click(dialog.About_program_Image1);
-            });
+            Click(dialog.About_program_Image1);
         });
         QVERIFY(still_open);
         QCOMPARE(platform_.urls, QList<QUrl>{quimbrell::Site_address()});
@@ -247,9 +263,10 @@ private slots:
                 {Qt::Key_F9, {}}, {Qt::Key_S, Qt::ControlModifier}, {Qt::Key_Q, Qt::ControlModifier},
                 {Qt::Key_Delete, {}}, {Qt::Key_F4, {}}, {Qt::Key_F5, {}}, {Qt::Key_F6, {}}, {Qt::Key_F1, {}},
                 {Qt::Key_F2, {}}, {Qt::Key_F3, {}}, {Qt::Key_F1, Qt::ControlModifier}};
+            // Key clicks are delivered at once; what they post runs here.
             for (const auto& [key, modifiers] : keys)
                 QTest::keyClick(window.windowHandle(), static_cast<Qt::Key>(key), modifiers);
-            QTest::qWait(100);
+            Deliver_posted_events();
             open_after_keys = about->isVisible();
             qobject_cast<QDialog*>(about)->reject();
         };

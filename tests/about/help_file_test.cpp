@@ -36,8 +36,9 @@ private slots:
     void holds_its_pages_data() {
         QTest::addColumn<QByteArray>("page");
         for (const char* page : {"/index.html", "/start.html", "/inputs.html", "/results.html", "/method.html",
-                                 "/resonance.html", "/examples.html", "/report.html", "/messages.html",
-                                 "/commands.html", "/about.html", "/toc.hhc", "/index.hhk", "/#SYSTEM"})
+                                 "/limits.html", "/resonance.html", "/analysis.html", "/examples.html",
+                                 "/report.html", "/messages.html", "/commands.html", "/calc.html", "/about.html",
+                                 "/toc.hhc", "/index.hhk", "/#SYSTEM"})
             QTest::newRow(page) << QByteArray(page);
     }
 

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // quimbrell-calc run as a process: results, messages, usage, report, batch.
-#include "calculation.h"
+#include "expected_report.h"
+#include "message_texts.h"
 #include "process.h"
-#include "report.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 namespace quimbrell {
 namespace {
 
+using test::Field_message_texts;
 using testing_support::Process_result;
 using testing_support::Read_file;
 using testing_support::Temporary_folder;
@@ -48,21 +50,12 @@ std::string One_link_lines(char s) {
 // The same in label order (Label1..Label7).
 const Report_values One_link_labels_comma = {"1,381", "50,00", "149,4", "0,0338", "2240", "5,0943", "50,00"};
 
-const std::string Ripple_in_not_a_number =
-    "В поле ввода \"Амплитуда пульсации на входе, В\" введены нечисловые данные. Введите, пожалуйста, число.";
+const std::string Ripple_in_not_a_number(Field_message_texts[0].not_a_number);
 
 Report_values Values(const std::vector<std::string>& texts) {
     Report_values v;
     for (std::size_t i = 0; i < v.size(); ++i) v[i] = texts[i];
     return v;
-}
-
-bool Russian_locale_available() {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    const bool available = std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") != nullptr;
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    return available;
 }
 
 // ---- single runs
@@ -105,7 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Single_run_locale, SeparatorComesFromLcNumeric) {
-    if (!Russian_locale_available()) GTEST_SKIP() << "ru_RU.UTF-8 locale not installed";
     const auto r = Calc(One_link_comma, {}, {"LC_ALL=", "LANG=C", "LC_NUMERIC=ru_RU.UTF-8"});
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_EQ(One_link_lines(','), r.out);
@@ -135,15 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
         Message_case{"not_a_number", {"abc", "1", "15", "1", "100", "1", "1"}, Ripple_in_not_a_number},
         // A negative text is an input text, never an option.
         Message_case{"negative_first_text", {"-5", "1", "15", "1", "100", "1", "1"},
-                     "В поле ввода \"Амплитуда пульсации на входе, В\" введено отрицательное значение "
-                     "пульсации на входе фильтра. Программа такие данные обрабатывать не будет. Используйте в "
-                     "программе, пожалуйста, только большие нуля значения величин."},
-        Message_case{"comma_under_dot_separator", One_link_comma,
-                     "В поле ввода \"Амплитуда пульсации на выходе, В\" введены нечисловые данные. Введите, "
-                     "пожалуйста, число."},
-        Message_case{"resonance", {"2", "1", "15", "1", "100", "1", "1"}, std::string(Resonance_message)},
+                     std::string(Field_message_texts[0].negative)},
+        Message_case{"comma_under_dot_separator", One_link_comma, std::string(Field_message_texts[1].not_a_number)},
+        Message_case{"resonance", {"2", "1", "15", "1", "100", "1", "1"}, std::string(test::Resonance_text)},
         Message_case{"calculation_fault", {"10", "9.9999", "15", "1", "100", "2", "1000"},
-                     std::string(Calculation_fault_message)}),
+                     std::string(test::Calculation_fault_text)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- usage
@@ -165,11 +153,32 @@ INSTANTIATE_TEST_SUITE_P(
                     With_options({"--decimal-separator", ".,"}, One_link_dot),
                     With_options({"--decimal-separator", "1"}, One_link_dot),
                     With_options({"--decimal-separator", ""}, One_link_dot),
+                    // an exponent letter as the separator would make texts ambiguous
+                    With_options({"--decimal-separator", "e"}, One_link_dot),
+                    With_options({"--decimal-separator", "E"}, One_link_dot),
                     With_options({"--batch"}, One_link_dot),
                     With_options({"--force"}, One_link_dot),
                     std::vector<std::string>{"--batch", "--report", "x"},
                     With_options({"--batch=1"}, One_link_dot),
                     With_options({"--report", ""}, One_link_dot)));
+
+// A separator that is not well-formed UTF-8 would come out on standard output.
+INSTANTIATE_TEST_SUITE_P(Ill_formed_separator, Usage_error,
+                         testing::Values(With_options({"--decimal-separator", "\xed\xa0\x80"}, One_link_dot),
+                                         With_options({"--decimal-separator", "\xe0\x80\xae"}, One_link_dot),
+                                         With_options({"--decimal-separator", "\xf4\x90\x80\x80"}, One_link_dot),
+                                         With_options({"--decimal-separator", "\xc0\xae"}, One_link_dot),
+                                         With_options({"--decimal-separator", "\xd0"}, One_link_dot)));
+
+// Information that cannot be written is a failure, as results would be.
+TEST(Information, UnwritableOutputExitsThree) {
+    for (const char* option : {"--help", "--version"}) {
+        const auto r =
+            testing_support::Run_process("/bin/sh", {"-c", "exec \"$0\" \"$1\" >/dev/full", QUIMBRELL_CALC, option});
+        EXPECT_EQ(3, r.status) << option;
+        EXPECT_NE(std::string::npos, r.err.find("cannot write standard output")) << option << ": " << r.err;
+    }
+}
 
 TEST(Information, HelpAndVersion) {
     const auto help = Calc({"--help"});
@@ -185,6 +194,11 @@ TEST(Information, HelpAndVersion) {
 
 class Report_file : public testing::Test {
 protected:
+    // A new report's mode depends on the umask: the same one on every runner.
+    Report_file() : saved_umask(umask(022)) {}
+    ~Report_file() override { umask(saved_umask); }
+
+    mode_t saved_umask;
     Temporary_folder folder;
     std::string path = folder / "report.txt";
 
@@ -198,7 +212,7 @@ TEST_F(Report_file, WritesTheReportOfTheResults) {
     const auto r = Save(One_link_comma, {"--report", path});
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_EQ(One_link_lines(','), r.out);
-    EXPECT_EQ(Report_bytes(Values(One_link_comma), By_result(One_link_labels_comma)), Read_file(path));
+    EXPECT_EQ(Expected_bytes(Values(One_link_comma), One_link_labels_comma), Read_file(path));
     EXPECT_EQ(std::vector<std::string>{"report.txt"}, folder.Names());
     struct stat st {};
     ASSERT_EQ(0, stat(path.c_str(), &st));
@@ -211,7 +225,7 @@ TEST_F(Report_file, MessageRunWritesZeroResults) {
     EXPECT_EQ(1, r.status);
     EXPECT_EQ(Ripple_in_not_a_number + "\n", r.err);
     const Report_values zero = {"0", "0", "0", "0", "0", "0", "0"};
-    EXPECT_EQ(Report_bytes(Values(texts), By_result(zero)), Read_file(path));
+    EXPECT_EQ(Expected_bytes(Values(texts), zero), Read_file(path));
 }
 
 TEST_F(Report_file, RefusesToReplaceWithoutForce) {
@@ -225,7 +239,7 @@ TEST_F(Report_file, RefusesToReplaceWithoutForce) {
     chmod(path.c_str(), 0640);
     const auto forced = Save(One_link_comma, {"--report", path, "--force"});
     EXPECT_EQ(0, forced.status) << forced.err;
-    EXPECT_EQ(Report_bytes(Values(One_link_comma), By_result(One_link_labels_comma)), Read_file(path));
+    EXPECT_EQ(Expected_bytes(Values(One_link_comma), One_link_labels_comma), Read_file(path));
     EXPECT_EQ(std::vector<std::string>{"report.txt"}, folder.Names());
     struct stat st {};
     ASSERT_EQ(0, stat(path.c_str(), &st));
@@ -241,7 +255,7 @@ TEST_F(Report_file, ForceReplacesTheFileBehindALinkNotTheLink) {
     struct stat st {};
     ASSERT_EQ(0, lstat(link.c_str(), &st));
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(Report_bytes(Values(One_link_comma), By_result(One_link_labels_comma)), Read_file(path));
+    EXPECT_EQ(Expected_bytes(Values(One_link_comma), One_link_labels_comma), Read_file(path));
 }
 
 struct Failure_case {
@@ -297,7 +311,11 @@ TEST(Report_device, FullDeviceStaysADevice) {
 TEST(Batch, AnswersEveryLine) {
     const std::string one_link = "5\t0.1\t27\t5.3\t8000\t2\t1";
     const std::string one_link_ok = "ok\t1.381\t50.00\t50.00\t149.4\t0.0338\t2240\t5.0943";
+    // the two-link example, where the total (60.00) and the per-link (7.75) smoothing differ
+    const std::string two_links = "3\t0.05\t15\t1\t100\t2\t2";
+    const std::string two_links_ok = "ok\t0.600\t60.00\t7.75\t696.0\t7.958\t68\t15.0";
     const std::string input = one_link + "\n" +                   // screen order
+                              two_links + "\n" +
                               "abc\t1\t15\t1\t100\t1\t1\n" +     // a message
                               "1\t2\t3\n" +                       // too few texts
                               one_link + "\r\n" +                 // CR LF line end
@@ -308,10 +326,10 @@ TEST(Batch, AnswersEveryLine) {
     const auto r = Calc({"--batch"}, input);
     EXPECT_EQ(0, r.status);
     EXPECT_EQ("", r.err);
-    EXPECT_EQ(one_link_ok + "\n" + "message\t" + Ripple_in_not_a_number + "\n" +
+    EXPECT_EQ(one_link_ok + "\n" + two_links_ok + "\n" + "message\t" + Ripple_in_not_a_number + "\n" +
                   "error\texpected 7 tab-separated texts, found 3\n" + one_link_ok + "\n" +
                   "error\texpected 7 tab-separated texts, found 1\n" +
-                  "error\texpected 7 tab-separated texts, found 8\n" + "message\t" + std::string(Resonance_message) +
+                  "error\texpected 7 tab-separated texts, found 8\n" + "message\t" + std::string(test::Resonance_text) +
                   "\n" + one_link_ok + "\n",
               r.out);
 }
@@ -334,6 +352,37 @@ TEST(Batch, EmptyInputGivesNoOutput) {
     EXPECT_EQ(0, r.status);
     EXPECT_EQ("", r.out);
 }
+
+// ---- standard streams that fail
+
+struct Stream_failure_case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    testing_support::Redirection redirection;
+    std::string says;  // part of the explanation on standard error
+};
+void PrintTo(const Stream_failure_case& c, std::ostream* os) { *os << c.name; }
+
+class Stream_failure : public testing::TestWithParam<Stream_failure_case> {};
+
+// Results that could not be written, or input that could not be read, are
+// an I/O failure in the exit status: a pipeline must not take them for success.
+TEST_P(Stream_failure, ExitsThreeAndSaysWhy) {
+    const auto& c = GetParam();
+    const auto r = testing_support::Run_process(QUIMBRELL_CALC, c.args, c.input, {"LC_ALL=C"}, c.redirection);
+    EXPECT_EQ(3, r.status);
+    EXPECT_NE(std::string::npos, r.err.find("quimbrell-calc: " + c.says)) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Stream_failure,
+    testing::Values(
+        Stream_failure_case{"results_onto_full_device", One_link_dot, "", {"", "/dev/full"}, "cannot write"},
+        Stream_failure_case{"batch_answers_onto_full_device", {"--batch"}, "5\t0.1\t27\t5.3\t8000\t2\t1\n",
+                            {"", "/dev/full"}, "cannot write"},
+        Stream_failure_case{"batch_reading_a_folder", {"--batch"}, "", {"/", ""}, "cannot read"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quimbrell

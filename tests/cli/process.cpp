@@ -2,11 +2,15 @@
 #include "process.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -17,7 +21,8 @@ extern char** environ;
 namespace quimbrell::testing_support {
 
 Process_result Run_process(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::string& input, const std::vector<std::string>& environment) {
+                           const std::string& input, const std::vector<std::string>& environment,
+                           const Redirection& redirection) {
     // Files, not pipes, for the three streams: no child can block on a full pipe.
     Temporary_folder io;
     Write_file(io / "in", input);
@@ -36,7 +41,9 @@ Process_result Run_process(const std::string& program, const std::vector<std::st
     for (auto& e : env_strings) envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    const std::string in = io / "in", out = io / "out", err = io / "err";
+    const std::string in = redirection.input_path.empty() ? io / "in" : redirection.input_path;
+    const std::string out = redirection.output_path.empty() ? io / "out" : redirection.output_path;
+    const std::string err = io / "err";
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
@@ -48,11 +55,11 @@ Process_result Run_process(const std::string& program, const std::vector<std::st
         _exit(127);
     }
     int wait_status = 0;
-    while (waitpid(pid, &wait_status, 0) < 0) {
-    }
+    while (waitpid(pid, &wait_status, 0) < 0)
+        if (errno != EINTR) throw std::runtime_error(std::string("waitpid failed: ") + std::strerror(errno));
     Process_result result;
     result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-    result.out = Read_file(out);
+    if (redirection.output_path.empty()) result.out = Read_file(out);
     result.err = Read_file(err);
     return result;
 }
@@ -74,6 +81,19 @@ std::vector<std::string> Temporary_folder::Names() const {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool Russian_locale_available() {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    const bool available = std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") != nullptr;
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    return available;
+}
+
+bool Running_in_ci() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string_view(ci) == "true";
 }
 
 std::string Read_file(const std::string& path) {

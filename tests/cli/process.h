@@ -13,10 +13,18 @@ struct Process_result {
     std::string err;
 };
 
+// Files to use as a child's standard input and output instead of the input
+// text and a file read back: a folder makes reading fail, /dev/full writing.
+struct Redirection {
+    std::string input_path;   // empty: the input text
+    std::string output_path;  // empty: captured into Process_result::out
+};
+
 // Runs the program with the arguments, standard input from the text, and the
 // environment of this process plus the given NAME=value settings.
 Process_result Run_process(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::string& input = {}, const std::vector<std::string>& environment = {});
+                           const std::string& input = {}, const std::vector<std::string>& environment = {},
+                           const Redirection& redirection = {});
 
 // A fresh temporary folder, removed with everything in it on destruction.
 class Temporary_folder {
@@ -33,7 +41,25 @@ private:
     std::string path_;
 };
 
+// Whether the ru_RU.UTF-8 locale is installed.
+bool Russian_locale_available();
+
+// Whether the tests run in CI (CI=true), where the test script generates the
+// locales they need.
+bool Running_in_ci();
+
 std::string Read_file(const std::string& path);
 void Write_file(const std::string& path, const std::string& bytes);
 
 }  // namespace quimbrell::testing_support
+
+// A test that runs in ru_RU.UTF-8 skips where the locale is missing, and
+// fails in CI, where a missing locale is a fault of the set-up.
+#define QUIMBRELL_REQUIRE_RUSSIAN_LOCALE()                                                         \
+    do {                                                                                           \
+        if (!::quimbrell::testing_support::Russian_locale_available()) {                                        \
+            if (::quimbrell::testing_support::Running_in_ci())                                                  \
+                FAIL() << "ru_RU.UTF-8 locale not installed (scripts/deps.sh generates it)";      \
+            GTEST_SKIP() << "ru_RU.UTF-8 locale not installed";                                    \
+        }                                                                                          \
+    } while (false)

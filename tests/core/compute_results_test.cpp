@@ -2,8 +2,12 @@
 // The filter design: results, the resonance warning and calculation faults.
 //
 // Expected single-precision values are the floats nearest to the decimals
-// quoted for these designs; each decimal has enough digits to name exactly
-// one float, so the comparisons are exact.
+// written; each decimal has enough digits to name exactly one float, so the
+// comparisons are exact. The one-link and single-phase figures are those of
+// the worked examples; every figure and every outcome here was also derived
+// with reference_model.py (next to this file), an exact-rational model of
+// the design steps that shares no code with the engine:
+//   python3 tests/core/reference_model.py design 5 0.1 27 5.3 8000 2 1
 #include "message_texts.h"
 #include "test_support.h"
 
@@ -55,11 +59,11 @@ TEST(Compute_results, Single_phase_uses_the_smoothing_candidate) {
 }
 
 TEST(Compute_results, Fractional_link_count_takes_that_root_of_the_smoothing) {
-    // 60 over 2.5 links: q = 60^(1/2.5) = 5.1435..., above 3, so no resonance test.
+    // 60 over 2.5 links: q = 60^(1/2.5) = 5.1435208..., above 3, so no resonance
+    // test; the float nearest to it.
     const Result_set r = Results_of(Inputs(3, 0.05f, 15, 1, 100, 2, 2.5f));
     EXPECT_EQ(r.Total_smoothing, 60.0f);
-    EXPECT_NEAR(r.Link_smoothing, std::pow(60.0, 0.4), 1e-6);
-    EXPECT_NEAR(std::pow(static_cast<double>(r.Link_smoothing), 2.5), 60.0, 1e-4);
+    EXPECT_EQ(r.Link_smoothing, 5.14352083f);
 }
 
 struct Message_case {
@@ -94,6 +98,8 @@ const Message_case Message_cases[] = {
      Calculation_fault_text},
     // C becomes zero, so the resonant frequency divides by zero
     {"C becomes zero", Inputs(10, 1, 1000000, 3e-33f, 100000000, 12, 1), Calculation_fault_text},
+    // q = 1e12 gives C = 7.96e33 F, which fits, but 7.96e39 uF does not
+    {"microfarads overflow", Inputs(1000, 0.001f, 1e6f, 100000, 1, 1, 0.5f), Calculation_fault_text},
 };
 
 TEST(Compute_results, Ends_with_the_resonance_warning_or_the_calculation_fault) {
@@ -104,15 +110,32 @@ TEST(Compute_results, Ends_with_the_resonance_warning_or_the_calculation_fault) 
 }
 
 TEST(Compute_results, At_q_equal_to_3_the_stored_values_decide_the_resonance_test) {
-    // q is exactly 3 here, so the test is made; L and C as stored in single
-    // precision decide whether the natural frequency lies above the half
-    // ripple term.
-    EXPECT_EQ(Message_of(Compute_results(Inputs(3, 1, 15, 1, 100, 1, 1))), Resonance_text);
-    EXPECT_EQ(Message_of(Compute_results(Inputs(30, 10, 150, 1, 50, 1, 1))), Resonance_text);
-    EXPECT_EQ(Message_of(Compute_results(Inputs(9, 1, 15, 1, 100, 6, 2))), Resonance_text);
-    const Result_set r = Results_of(Inputs(9, 1, 15, 1, 100, 2, 2));
-    EXPECT_EQ(r.Link_smoothing, 3.0f);
-    EXPECT_EQ(r.Resonant_frequency, 100.0f);
+    // q is exactly 3 here, so the test is made. In exact arithmetic
+    // L * C = (q + 1) / (m * Omega)^2 whichever candidate L is, so at q = 3 the
+    // natural frequency m * Omega / 2 equals the half ripple term and the
+    // resonant frequency is m * f / 2; L and C as stored in single precision
+    // decide on which side of the test it falls.
+    struct Case {
+        Input_set inputs;
+        float resonant_frequency;  // 0: the resonance warning
+    } const cases[] = {
+        {Inputs(3, 1, 15, 1, 100, 1, 1), 0},
+        {Inputs(30, 10, 150, 1, 50, 1, 1), 0},
+        {Inputs(9, 1, 15, 1, 100, 6, 2), 0},
+        {Inputs(9, 1, 15, 1, 100, 2, 2), 100},
+        // R = 7/3 is inexact: only 2R formed from the stored R gives results
+        {Inputs(6, 2, 7, 3, 2000, 6, 1), 6000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "f " << c.inputs.Ripple_frequency << ", m " << c.inputs.Phase_count);
+        if (c.resonant_frequency == 0) {
+            EXPECT_EQ(Message_of(Compute_results(c.inputs)), Resonance_text);
+            continue;
+        }
+        const Result_set r = Results_of(c.inputs);
+        EXPECT_EQ(r.Link_smoothing, 3.0f);
+        EXPECT_EQ(r.Resonant_frequency, c.resonant_frequency);
+    }
 }
 
 TEST(Compute_results, Repeats_the_same_outcome_because_no_state_carries_over) {
@@ -164,8 +187,8 @@ namespace quimbrell::test {
 namespace {
 
 // The design behind the results keeps the values the steps store, also when
-// the resonance test warns: the worked values of the one-link example and of
-// the second example (L = L_q = 13.111443 mH, C = 152.35310 uF).
+// the resonance test warns: the one-link example and the second example
+// (L = L_q), in henries and farads.
 TEST(Design_filter, Keeps_the_stored_design_values_and_the_resonance_warning) {
     struct Case {
         const char* what;
@@ -173,17 +196,16 @@ TEST(Design_filter, Keeps_the_stored_design_values_and_the_resonance_warning) {
         float inductance, capacitance, resistance;
         bool warning;
     } const cases[] = {
-        {"one link", {"5", "0,1", "27", "5,3", "8000", "2", "1"}, 3.3782886e-5f, 1.4937355e-4f, 5.0943394f, false},
-        {"second example", {"10", "1", "15", "1", "100", "2", "3"}, 13.111443e-3f, 152.35310e-6f, 15.0f, true},
+        {"one link", {"5", "0,1", "27", "5,3", "8000", "2", "1"}, 3.3782886e-5f, 1.49373547e-4f, 5.0943394f, false},
+        {"second example", {"10", "1", "15", "1", "100", "2", "3"}, 1.31114423e-2f, 1.5235311e-4f, 15.0f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Design_outcome outcome = Design_filter(c.texts, Decimal_separator::comma());
         ASSERT_EQ(Message_of(outcome), "<a value, no message>");
         const Filter_design& d = std::get<Filter_design>(outcome);
-        // eight digits in millihenries and microfarads name the float to within a few ulps
-        EXPECT_FLOAT_EQ(d.Inductance, c.inductance);
-        EXPECT_FLOAT_EQ(d.Capacitance, c.capacitance);
+        EXPECT_EQ(d.Inductance, c.inductance);
+        EXPECT_EQ(d.Capacitance, c.capacitance);
         EXPECT_EQ(d.Load_resistance, c.resistance);
         EXPECT_EQ(d.Resonance_warning, c.warning);
         EXPECT_EQ(d.Label_texts_shown[Result_kind::Wire_diameter].empty(), c.warning);

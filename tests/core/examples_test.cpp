@@ -45,6 +45,13 @@ struct Example_case {
     Label_texts labels;                 // by result, with ","
 };
 
+// The label texts the calculator shows for the three examples. Each is the
+// display rounding, done by hand, of the single-precision design values that
+// reference_model.py gives, in label order (wire mm, K, C uF, L mH, f Hz,
+// R Ohm, q):
+//   one link    1.3813038    50  149.37355  0.033782884  2240.4482  5.0943394  50
+//   two links   0.60000002   60  695.98187  7.957747     67.62793   15         7.7459669
+//   three links 1.0392305   175  472.22067  8.8419409    77.888588  16.666666  5.5934448
 const Example_case Example_cases[] = {
     {Example::One_link,
      {"5", "0,1", "27", "5,3", "8000", "2", "1"},
@@ -125,7 +132,8 @@ TEST(Calculate, Ends_with_the_first_message_of_any_stage) {
 }
 
 TEST(Calculate, Resonant_frequency_below_half_a_hertz_reads_zero) {
-    // Total smoothing 1e36 gives a resonant frequency of about 6e-17 Hz.
+    // q = 1e36 over one link: L * C = (q + 1) / (m * Omega)^2, so the resonant
+    // frequency is m * f / sqrt(q + 1) = 200 / 1e18 = 2e-16 Hz.
     const Display_outcome outcome =
         Calculate_texts({"1000", "1e-33", "2000", "1", "100", "2", "1"}, ',');
     ASSERT_EQ(Message_of(outcome), "<a value, no message>");

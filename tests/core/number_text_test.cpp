@@ -123,7 +123,13 @@ const std::vector<Parse_case>& Parse_cases() {
         {"1234567890123456789012345678901234567890", Expect::Near,
          1234567890123456789012345678901234567890.0L},
         // the digits are accumulated one by one (times ten, plus the digit),
-        // rounding at every step: not the extended value nearest to the text
+        // each operation rounded to extended precision. The values come from
+        // reference_model.py (exact rationals, rounded the same way):
+        //   python3 tests/core/reference_model.py digits 340282356779733661637539395458142568448
+        // For the first text the accumulation ends on the extended value
+        // nearest to it; for the second it does not: the nearest is the text's
+        // own value 2^128 - 2^103, and the accumulation lands three units in the
+        // last place (3 * 2^64) above it.
         {"1234567890123456789012345678901234567890", Expect::Exact,
          1234567890123456788999898750329779388416.0L},
         {"340282356779733661637539395458142568448", Expect::Exact,

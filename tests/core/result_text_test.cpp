@@ -95,6 +95,7 @@ const std::vector<Text_case>& Text_cases() {
         {K::Load_resistance, 5.4f, "5,4000"},
         {K::Load_resistance, 0.0123f, "0,0123"},
         {K::Load_resistance, 0.00123f, "0,001230"},
+    {K::Load_resistance, 0.0005f, "0,000500"},
         {K::Load_resistance, 0.0099999f, "0,010000"},
         {K::Load_resistance, 0.000054321f, "0,000054000"},
         {K::Load_resistance, 0.0000987654f, "0,000099000"},

@@ -90,7 +90,8 @@ bool Is_character_device(const char* path) {
 // Devices are written in place: a full medium is reported, and the device
 // node is never replaced by a regular file (root could do that in /dev).
 TEST(Report_file_device_test, DevicesAreWrittenInPlaceNeverReplaced) {
-    if (!Is_character_device("/dev/full") || !Is_character_device("/dev/null")) GTEST_SKIP() << "no /dev/full";
+    // Linux always has both; a runner without them must not pass this test unseen.
+    ASSERT_TRUE(Is_character_device("/dev/full") && Is_character_device("/dev/null")) << "no /dev/full or /dev/null";
     // Only the devices themselves, no temporary file beside them.
     const auto beside = [] {
         return QDir("/dev").entryList({"full*", "null*"}, QDir::AllEntries | QDir::System | QDir::Hidden);

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+#include "netlist.h"
+
+#include "number_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace quimbrell::analysis {
+
+namespace {
+
+std::string Brief(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4g", value);
+    return buffer;
+}
+
+std::string Node(int link, int links) { return link == 0 ? "in" : link == links ? "out" : "n" + std::to_string(link); }
+
+void Line(std::string& out, std::initializer_list<std::string> fields) {
+    std::string separator;
+    for (const std::string& field : fields) {
+        out += separator + field;
+        separator = " ";
+    }
+    out += '\n';
+}
+
+}  // namespace
+
+std::optional<std::string> Netlist(const Analysis& analysis, Variant variant) {
+    const auto circuit = Variant_ladder(analysis, variant);
+    if (!circuit) return std::nullopt;
+    const Ladder& ladder = *circuit;
+    const Input_set& in = analysis.filter.Inputs;
+    const double ripple_frequency = analysis.design.ripple_frequency_hz;
+    const auto number = Shortest_text;
+
+    std::string out;
+    out += "* Quimbrell LC smoothing filter, " + std::string(Variant_name(variant)) + " variant\n";
+    out += "* " + std::to_string(ladder.links) + (ladder.links == 1 ? " link" : " links") + ": choke " +
+           Brief(ladder.inductance) + " H";
+    if (ladder.choke_resistance > 0) out += " (" + Brief(ladder.choke_resistance) + " Ohm)";
+    out += ", capacitor " + Brief(ladder.capacitance) + " F";
+    if (ladder.esr > 0) out += " (ESR " + Brief(ladder.esr) + " Ohm)";
+    out += " per link\n";
+    if (ladder.Damped())
+        out += "* damping: " + Brief(ladder.damping_resistance) + " Ohm in series with " +
+               Brief(ladder.damping_capacitance) + " F across each capacitor\n";
+    out += "* source " + Brief(in.Dc_voltage) + " V DC with a ripple of " + Brief(in.Ripple_in) + " V at " +
+           Brief(ripple_frequency) + " Hz (" + Brief(in.Phase_count) + " x " + Brief(in.Ripple_frequency) +
+           " Hz); load " + Brief(ladder.load_resistance) + " Ohm\n";
+    out += "* target: at most " + Brief(in.Ripple_out) + " V of ripple at the output (node out)\n";
+
+    Line(out, {"V1", "in", "0", "DC", number(in.Dc_voltage), "AC", "1",
+               "SIN(" + number(in.Dc_voltage) + " " + number(in.Ripple_in) + " " + number(ripple_frequency) + ")"});
+    for (int link = 1; link <= ladder.links; ++link) {
+        const std::string index = std::to_string(link), from = Node(link - 1, ladder.links),
+                          node = Node(link, ladder.links);
+        if (ladder.choke_resistance > 0) {
+            Line(out, {"L" + index, from, "l" + index, number(ladder.inductance)});
+            Line(out, {"RL" + index, "l" + index, node, number(ladder.choke_resistance)});
+        } else {
+            Line(out, {"L" + index, from, node, number(ladder.inductance)});
+        }
+        if (ladder.esr > 0) {
+            Line(out, {"C" + index, node, "c" + index, number(ladder.capacitance)});
+            Line(out, {"RESR" + index, "c" + index, "0", number(ladder.esr)});
+        } else {
+            Line(out, {"C" + index, node, "0", number(ladder.capacitance)});
+        }
+        if (ladder.Damped()) {
+            Line(out, {"RD" + index, node, "d" + index, number(ladder.damping_resistance)});
+            Line(out, {"CD" + index, "d" + index, "0", number(ladder.damping_capacitance)});
+        }
+    }
+    Line(out, {"Rload", "out", "0", number(ladder.load_resistance)});
+
+    // The transient run: long enough for the ripple to settle (twenty ripple
+    // periods, twenty periods of the lowest resonance, ten decay times of the
+    // slowest-dying peak, whichever is longest), a hundred steps per ripple period.
+    const double lowest_resonance = std::sin(std::numbers::pi / (2 * (2 * ladder.links + 1))) /
+                                    (std::numbers::pi * std::sqrt(ladder.inductance * ladder.capacitance));
+    double stop = 20 / std::min(ripple_frequency, lowest_resonance);
+    for (const Peak& peak : Find_peaks(ladder, analysis.range_from_hz, analysis.range_to_hz).peaks)
+        stop = std::max(stop, 10 * Decay_time(ladder, peak));
+    const double step = 1 / (100 * ripple_frequency);
+    // With the .print lines a batch run (ngspice -b) prints what it simulated;
+    // ngspice then keeps only what they name unless told to keep everything.
+    out += ".save all\n";
+    Line(out, {".ac", "dec", "100", number(analysis.range_from_hz), number(analysis.range_to_hz)});
+    out += ".print ac vdb(out) vp(out)\n";
+    Line(out, {".tran", number(step), number(stop), "0", number(step)});
+    out += ".print tran v(out)\n";
+    out += ".end\n";
+    return out;
+}
+
+}  // namespace quimbrell::analysis

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// A SPICE netlist of one of the analysed circuits.
+#pragma once
+
+#include "analysis.h"
+
+#include <optional>
+#include <string>
+
+namespace quimbrell::analysis {
+
+// Plain element lines with numbers (no parameters), nodes in, n1 ... out and
+// ground 0, the source V1 with the DC voltage, AC 1 and the ripple as a sine
+// at f_r, then an AC sweep over the response range and a transient run long
+// enough to settle, each with a .print line, and .end. ASCII, LF line ends. Nothing for a variant
+// without a circuit (Corrected when there is no correction).
+std::optional<std::string> Netlist(const Analysis& analysis, Variant variant);
+
+}  // namespace quimbrell::analysis

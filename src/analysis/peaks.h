@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// The resonance peaks of a ladder's response, and the damping that flattens them.
+#pragma once
+
+#include "ladder.h"
+
+#include <vector>
+
+namespace quimbrell::analysis {
+
+struct Peak {
+    double frequency_hz = 0;
+    double gain_db = 0;
+};
+
+struct Peak_search {
+    std::vector<Peak> peaks;  // every local maximum above 0 dB, ascending in frequency
+    Peak highest;             // the highest |H| over the range, ends included
+};
+
+// Searches |H| from `from` to `to` (Hz): a grid fine enough to see every
+// resonance, each rise refined to its top.
+Peak_search Find_peaks(const Ladder& ladder, double from, double to);
+
+// The time constant (s) with which the ringing of a peak's resonance dies
+// away: 1/σ for the pole σ ± jω that makes the peak, from the curvature of
+// |H|² at its top (|H|² ≈ A / ((ω − ω_d)² + σ²) there).
+double Decay_time(const Ladder& ladder, const Peak& peak);
+
+struct Damping_choice {
+    double resistance = 0;  // Ohm
+    Peak highest;
+};
+
+// The resistance of the damping branch (its capacitance as set in the ladder)
+// that makes the highest |H| from `from` to `to` as low as it goes.
+Damping_choice Choose_damping(Ladder ladder, double from, double to);
+
+}  // namespace quimbrell::analysis

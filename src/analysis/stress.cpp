@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#include "stress.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace quimbrell::analysis {
+
+namespace {
+
+constexpr double Ratings[] = {6.3, 10,  16,  25,  35,  50,  63,  80,  100, 160,
+                              200, 250, 315, 350, 400, 450, 500, 630, 800, 1000};
+constexpr double Rating_margin = 1.2;
+
+}  // namespace
+
+std::optional<double> Capacitor_rating(double voltage) {
+    const auto rating = std::lower_bound(std::begin(Ratings), std::end(Ratings), voltage);
+    if (rating == std::end(Ratings)) return std::nullopt;
+    return *rating;
+}
+
+Stress Ladder_stress(const Ladder& ladder, double dc_voltage, double amplitude, double frequency) {
+    const double dc_current = dc_voltage / (ladder.load_resistance + ladder.links * ladder.choke_resistance);
+    Stress stress;
+    int link = 0;
+    for (const Link_state& state : Link_states(ladder, frequency)) {
+        ++link;
+        const double node_dc = dc_voltage - link * dc_current * ladder.choke_resistance;
+        stress.capacitor_voltage_peak_v =
+            std::max(stress.capacitor_voltage_peak_v, node_dc + amplitude * std::abs(state.node_voltage));
+        stress.capacitor_ripple_current_a_rms.push_back(amplitude * std::abs(state.capacitor_current) /
+                                                        std::numbers::sqrt2);
+        stress.choke_current_peak_a.push_back(dc_current + amplitude * std::abs(state.choke_current));
+    }
+    stress.capacitor_rating_v = Capacitor_rating(Rating_margin * stress.capacitor_voltage_peak_v);
+    return stress;
+}
+
+}  // namespace quimbrell::analysis

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+// The link-count table: the same inputs designed with 1 to 8 links.
+#pragma once
+
+#include "analysis.h"
+
+namespace quimbrell::analysis {
+
+std::vector<Table_row> Link_count_table(const Input_texts& texts, Decimal_separator separator, const Options& options);
+
+// The row with the least stored energy among those without resonance
+// warning, fault or missing correction (ties: fewer links); nothing if none.
+std::optional<int> Recommended_links(const std::vector<Table_row>& rows);
+
+}  // namespace quimbrell::analysis

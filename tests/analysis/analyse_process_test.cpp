@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: MIT
+// quimbrell-calc --analyse run as a process: summary, JSON, messages, usage, netlists.
+#include "analysis.h"
+#include "json.h"
+#include "netlist.h"
+#include "process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quimbrell {
+namespace {
+
+using testing_support::Process_result;
+using testing_support::Read_file;
+using testing_support::Temporary_folder;
+using testing_support::Write_file;
+
+const std::vector<std::string> Three_links = {"7", "0.04", "50", "3", "100", "2", "3"};
+
+Process_result Calc(std::vector<std::string> args, const std::vector<std::string>& texts = Three_links) {
+    args.insert(args.begin(), {"--decimal-separator", "."});
+    args.insert(args.end(), texts.begin(), texts.end());
+    return testing_support::Run_process(QUIMBRELL_CALC, args, {}, {"LC_ALL=C"});
+}
+
+analysis::Analysis Library_analysis(const analysis::Options& options = {},
+                                    const std::vector<std::string>& texts = Three_links) {
+    Input_texts input;
+    for (std::size_t i = 0; i < input.size(); ++i) input[i] = texts[i];
+    return std::get<analysis::Analysis>(analysis::Analyse(input, Decimal_separator::dot(), options));
+}
+
+TEST(Analyse, SummaryInEnglish) {
+    const auto r = Calc({"--analyse"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("", r.err);
+    for (const char* line : {"Ripple at 200 Hz (2 x 100 Hz): 0.06442 V at the output, target 0.04 V: MISSED",
+                             "If 100 Hz is the ripple's own frequency: 19.25 V at the output",
+                             "Highest gain from 0.7789 Hz to 20000 Hz: +11.95 dB at 140.1 Hz",
+                             "Standard values (E12): 10 mH, 560 µF, ripple 0.01976 V, meets the target",
+                             "Recommended: 3 links"})
+        EXPECT_NE(std::string::npos, r.out.find(line)) << line << "\n" << r.out;
+    EXPECT_EQ(r.out, Calc({"--analyze"}).out);
+}
+
+// The JSON is the library's, options and all, with the options' numbers
+// read by the rules of the input fields.
+TEST(Analyse, JsonIsTheLibrarysAnalysis) {
+    analysis::Options options;
+    options.series = analysis::Series::E24, options.choke_resistance = 0.5, options.esr = 0.05;
+    const auto r = Calc({"--analyse", "--format", "json", "--series", "E24", "--choke-resistance", "5e-1",
+                         "--esr=0.05"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(analysis::Analysis_json(Library_analysis(options)), r.out);
+
+    const auto comma = testing_support::Run_process(
+        QUIMBRELL_CALC, {"--decimal-separator", ",", "--analyse", "--format=json", "--series=E24",
+                         "--choke-resistance", "0,5", "--esr", "0,05", "7", "0,04", "50", "3", "100", "2", "3"});
+    EXPECT_EQ(r.out, comma.out);
+}
+
+TEST(Analyse, ResponseHasFourHundredPoints) {
+    const auto r = Calc({"--analyse", "--format", "json", "--response", "--variant", "damped"});
+    EXPECT_EQ(0, r.status) << r.err;
+    const auto a = Library_analysis();
+    const auto response = analysis::Response_curve(a, analysis::Variant::Damped);
+    EXPECT_EQ(analysis::Analysis_json(a, &response), r.out);
+    std::size_t points = 0;
+    for (auto at = r.out.find("\"phase_deg\""); at != std::string::npos; at = r.out.find("\"phase_deg\"", at + 1))
+        ++points;
+    EXPECT_EQ(400u, points);
+}
+
+struct Message_case {
+    const char* name;
+    std::vector<std::string> texts;
+    std::string message;
+};
+void PrintTo(const Message_case& c, std::ostream* os) { *os << c.name; }
+
+class Analyse_message : public testing::TestWithParam<Message_case> {};
+
+TEST_P(Analyse_message, OnStandardErrorOrAsJson) {
+    const auto& c = GetParam();
+    const auto text = Calc({"--analyse"}, c.texts);
+    EXPECT_EQ(1, text.status);
+    EXPECT_EQ("", text.out);
+    EXPECT_EQ(c.message + "\n", text.err);
+
+    const auto json = Calc({"--analyse", "--format", "json"}, c.texts);
+    EXPECT_EQ(1, json.status);
+    EXPECT_EQ("", json.err);
+    EXPECT_EQ(analysis::Message_json(c.message), json.out);
+    EXPECT_EQ(0u, json.out.find("{\"message\": \""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Analyse_message,
+    testing::Values(Message_case{"fractional_links", {"7", "0.04", "50", "3", "100", "2", "2.5"},
+                                 std::string(analysis::Link_count_message)},
+                    Message_case{"reading",
+                                 {"7", "0.04", "50", "3", "100", "2", "x"},
+                                 "В поле ввода \"Число LC-звеньев фильтра\" введены нечисловые данные. Введите, "
+                                 "пожалуйста, число."},
+                    Message_case{"calculation_fault", {"10", "9.99999", "15", "1", "100", "2", "50"},
+                                 std::string(Calculation_fault_message)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Analyse_usage : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(Analyse_usage, ExitsTwo) {
+    const auto r = Calc(GetParam());
+    EXPECT_EQ(2, r.status) << r.err;
+    EXPECT_EQ("", r.out);
+    EXPECT_NE(std::string::npos, r.err.find("Usage: quimbrell-calc")) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Analyse_usage,
+    testing::Values(std::vector<std::string>{"--series", "E12"}, std::vector<std::string>{"--format", "json"},
+                    std::vector<std::string>{"--response"}, std::vector<std::string>{"--netlist", "x.cir"},
+                    std::vector<std::string>{"--analyse", "--series", "E7"},
+                    std::vector<std::string>{"--analyse", "--format", "xml"},
+                    std::vector<std::string>{"--analyse", "--variant", "damped"},
+                    std::vector<std::string>{"--analyse", "--netlist", "-", "--variant", "best"},
+                    std::vector<std::string>{"--analyse", "--netlist", ""},
+                    std::vector<std::string>{"--analyse", "--netlist", "-", "--format", "json"},
+                    std::vector<std::string>{"--analyse", "--netlist", "-", "--response"},
+                    std::vector<std::string>{"--analyse", "--report", "r.txt"},
+                    std::vector<std::string>{"--analyse", "--esr", "-0.1"},
+                    std::vector<std::string>{"--analyse", "--esr", "1e400"},
+                    std::vector<std::string>{"--analyse", "--choke-resistance", "abc"},
+                    std::vector<std::string>{"--analyse", "--choke-resistance"}));
+
+TEST(Analyse_usage_batch, CannotCombine) {
+    const auto r = testing_support::Run_process(QUIMBRELL_CALC, {"--analyse", "--batch"});
+    EXPECT_EQ(2, r.status);
+}
+
+class Netlist_file : public testing::Test {
+protected:
+    Temporary_folder folder;
+    std::string path = folder / "filter.cir";
+};
+
+TEST_F(Netlist_file, WrittenBesideTheSummary) {
+    const auto r = Calc({"--analyse", "--netlist", path, "--variant", "standard"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("Recommended: 3 links"));
+    EXPECT_EQ(*analysis::Netlist(Library_analysis(), analysis::Variant::Standard), Read_file(path));
+    EXPECT_EQ(std::vector<std::string>{"filter.cir"}, folder.Names());
+}
+
+TEST_F(Netlist_file, OnStandardOutputAlone) {
+    const auto r = Calc({"--analyse", "--netlist", "-"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(*analysis::Netlist(Library_analysis(), analysis::Variant::Design), r.out);
+}
+
+TEST_F(Netlist_file, ReplacedOnlyWithForce) {
+    Write_file(path, "mine\n");
+    const auto refused = Calc({"--analyse", "--netlist", path});
+    EXPECT_EQ(3, refused.status);
+    EXPECT_NE(std::string::npos, refused.err.find("refusing to replace the existing file")) << refused.err;
+    EXPECT_EQ("mine\n", Read_file(path));
+
+    const auto forced = Calc({"--analyse", "--netlist", path, "--force"});
+    EXPECT_EQ(0, forced.status) << forced.err;
+    EXPECT_EQ(*analysis::Netlist(Library_analysis(), analysis::Variant::Design), Read_file(path));
+    EXPECT_EQ(std::vector<std::string>{"filter.cir"}, folder.Names());
+}
+
+TEST_F(Netlist_file, AFolderIsNoNetlistFile) {
+    const auto r = Calc({"--analyse", "--netlist", folder.path(), "--force"});
+    EXPECT_EQ(3, r.status);
+    EXPECT_NE(std::string::npos, r.err.find("cannot create the netlist file")) << r.err;
+}
+
+// An ESR of 10 Ohm puts a floor under every capacitor: no factor meets the
+// target, so there is no corrected circuit to write.
+TEST_F(Netlist_file, NoCorrectedVariantNoFile) {
+    analysis::Options options;
+    options.esr = 10;
+    ASSERT_FALSE(Library_analysis(options).corrected);
+    const auto r = Calc({"--analyse", "--esr", "10", "--netlist", path, "--variant", "corrected"});
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos, r.err.find("the corrected variant does not exist")) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("Corrected: no capacitance factor up to 1000 meets the target"));
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(Analyse_help, IsDocumented) {
+    const auto help = testing_support::Run_process(QUIMBRELL_CALC, {"--help"});
+    for (const char* option : {"--analyse", "--format", "--series", "--choke-resistance", "--esr", "--netlist",
+                               "--variant", "--response"})
+        EXPECT_NE(std::string::npos, help.out.find(option)) << option;
+}
+
+}  // namespace
+}  // namespace quimbrell

@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The netlists of quimbrell-calc --analyse simulated by ngspice.
+
+Usage: ngspice_check.py QUIMBRELL_CALC
+
+For each design and variant: the exported netlist runs in ngspice as it is;
+ngspice's AC magnitude at the ripple frequency, times the input ripple, is the
+program's ripple to 1e-6; the highest point of ngspice's own sweep (refined by
+a second, narrow sweep) is the program's peak to 0.1 % in frequency and
+0.01 dB; and the netlist's transient run, as exported, settles to the
+program's ripple amplitude (within 2 %).
+"""
+
+import json
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+# (texts, options, variants, transient run too)
+CASES = [
+    (["5", "0.1", "27", "5.3", "8000", "2", "1"], [], ["design", "standard", "damped"], True),
+    (["3", "0.05", "15", "1", "100", "2", "2"], [], ["design", "corrected", "standard", "damped"], False),
+    (["7", "0.04", "50", "3", "100", "2", "3"], [], ["design", "corrected", "standard", "damped"], True),
+    (["7", "0.04", "50", "3", "100", "2", "3"], ["--choke-resistance", "0.5", "--esr", "0.05"],
+     ["design", "corrected", "damped"], True),
+    (["10", "1", "15", "1", "100", "1", "1"], [], ["design", "damped"], False),
+    # the resonance warning: analysed all the same
+    (["10", "1", "15", "1", "100", "2", "3"], [], ["design", "corrected"], False),
+    # many links: the resonances crowd at the top of the band
+    (["20", "0.002", "300", "0.5", "50", "2", "12"], ["--esr", "0.01"], ["design", "damped"], False),
+]
+
+SWEEP_POINTS_PER_DECADE = 2000
+
+
+def run(args, **kwargs):
+    return subprocess.run(args, capture_output=True, text=True, env=dict(os.environ, LC_ALL="C"), **kwargs)
+
+
+def spice(folder, name, netlist, control):
+    """Runs the netlist (its .end removed) with a control block; returns the
+    rows of the data file the block writes to DATA."""
+    data = os.path.join(folder, name + ".data")
+    deck = netlist.rsplit(".end", 1)[0] + ".control\n" + control.replace("DATA", data) + "\nquit\n.endc\n.end\n"
+    path = os.path.join(folder, name + ".cir")
+    with open(path, "w") as f:
+        f.write(deck)
+    result = run(["ngspice", "-b", path])
+    if result.returncode != 0 or not os.path.exists(data):
+        raise RuntimeError("ngspice failed on %s:\n%s%s" % (path, result.stdout, result.stderr))
+    with open(data) as f:
+        return [[float(x) for x in line.split()] for line in f if line.strip()]
+
+
+def variant_figures(analysis, variant):
+    """The program's ripple and (where it gives one) highest peak for a variant."""
+    if variant == "design":
+        return analysis["check"]["ripple_out_v"], (analysis["peak_frequency_hz"], analysis["peak_gain_db"])
+    if variant == "corrected":
+        return analysis["corrected"]["ripple_out_v"], None
+    if variant == "standard":
+        return analysis["standard"]["ripple_out_v"], None
+    damping = analysis["damping"]
+    return damping["ripple_out_v"], (damping["peak_frequency_hz"], damping["peak_gain_db"])
+
+
+def check(calc, folder, texts, options, variant, transient, failures):
+    label = "%s %s %s" % (" ".join(texts), " ".join(options), variant)
+    analysis = json.loads(run([calc, "--analyse", "--format", "json", "--decimal-separator", "."] + options + texts).stdout)
+    netlist = run([calc, "--analyse", "--decimal-separator", ".", "--netlist", "-", "--variant", variant] + options +
+                  texts).stdout
+    a_in, f_r = float(texts[0]), analysis["design"]["ripple_frequency_hz"]
+    low, high = analysis["design"]["resonant_frequency_hz"] / 100, 100 * f_r
+    ripple, peak = variant_figures(analysis, variant)
+
+    def fail(text):
+        failures.append("%s: %s" % (label, text))
+
+    # As exported: ngspice reads and runs it without a complaint.
+    path = os.path.join(folder, "as_exported.cir")
+    with open(path, "w") as f:
+        f.write(netlist)
+    plain = run(["ngspice", "-b", path])
+    if plain.returncode != 0 or "error" in (plain.stdout + plain.stderr).lower():
+        fail("ngspice rejects the netlist:\n" + plain.stdout + plain.stderr)
+        return
+
+    at_ripple = spice(folder, "ripple", netlist, "ac lin 1 %r %r\nwrdata DATA vm(out)" % (f_r, f_r))[0][1] * a_in
+    if abs(at_ripple - ripple) > 1e-6 * ripple:
+        fail("ripple: ngspice %r, program %r" % (at_ripple, ripple))
+
+    if peak:
+        sweep = spice(folder, "sweep", netlist,
+                      "ac dec %d %r %r\nwrdata DATA vm(out)" % (SWEEP_POINTS_PER_DECADE, low, high))
+        top = max(range(len(sweep)), key=lambda j: sweep[j][1])
+        if 0 < top < len(sweep) - 1:
+            narrow = spice(folder, "narrow", netlist,
+                           "ac lin 4001 %r %r\nwrdata DATA vm(out)" % (sweep[top - 1][0], sweep[top + 1][0]))
+            top_row = max(narrow, key=lambda row: row[1])
+        else:
+            top_row = sweep[top]
+        spice_frequency, spice_db = top_row[0], 20 * math.log10(top_row[1])
+        if abs(spice_frequency - peak[0]) > 1e-3 * peak[0] or abs(spice_db - peak[1]) > 0.01:
+            fail("peak: ngspice %.6g Hz %.4f dB, program %.6g Hz %.4f dB" % (spice_frequency, spice_db, *peak))
+
+    if transient:
+        # The exported .tran line as it stands; the last two ripple periods.
+        rows = spice(folder, "transient", netlist, "run\nwrdata DATA v(out)")
+        end = rows[-1][0]
+        tail = [v for t, v in rows if t >= end - 2 / f_r]
+        amplitude = (max(tail) - min(tail)) / 2
+        if abs(amplitude - ripple) > 0.02 * ripple:
+            fail("transient ripple: ngspice %r V, program %r V" % (amplitude, ripple))
+    print("ok     " + label if not any(f.startswith(label) for f in failures) else "FAILED " + label, flush=True)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    if not shutil.which("ngspice"):
+        sys.exit("ngspice is not installed (scripts/deps.sh installs it)")
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        for texts, options, variants, transient in CASES:
+            for variant in variants:
+                check(sys.argv[1], folder, texts, options, variant, transient and variant == "design", failures)
+    for failure in failures:
+        print(failure)
+    print("%d failures" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+// Progress reports and cancelling a running simulation; the limits that end
+// a simulation whose output never settles.
+#include "ladder.h"
+#include "simulation_support.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace quimbrell::test {
+namespace {
+
+// The three-link example fed at its lowest resonance: the output swings far
+// beyond ±1 % for ever, so the simulation runs to its 2 s limit.
+Ladder Never_settling() {
+    Ladder ladder = Example_ladder(Example::Three_links);
+    ladder.Ripple_frequency = 34.3;
+    return ladder;
+}
+
+TEST(Simulation_limits, An_output_that_never_settles_stops_at_the_time_limit) {
+    const Ladder ladder = Never_settling();
+    const auto result = Simulated(Ladder_netlist(ladder), Simulation_scenario::Power_on);
+    const auto figures = Power_on_of(result);
+    EXPECT_FALSE(figures.Settling_time_s.has_value());
+    EXPECT_DOUBLE_EQ(figures.Simulated_time_s, Max_circuit_time);
+    // The ripple of the last five resonance periods is the steady state's.
+    ASSERT_TRUE(figures.Ripple_out_v.has_value());
+    const double steady = ladder.Ripple_in * Ladder_gain(ladder, ladder.Ripple_frequency);
+    EXPECT_NEAR(*figures.Ripple_out_v, steady, 0.05 * steady);
+    EXPECT_GT(*figures.Ripple_out_v, 0.01 * ladder.Supply_voltage);
+}
+
+TEST(Simulation_limits, A_fine_time_step_stops_at_the_point_limit) {
+    // f_r of 1 MHz asks for 100 points a microsecond: the points run out
+    // after 4 ms, long before the 50 Hz resonance has settled.
+    Ladder ladder;
+    ladder.Inductance = 10e-3;
+    ladder.Capacitance = 1e-3;
+    ladder.Load_resistance = 20;
+    ladder.Supply_voltage = 12;
+    ladder.Ripple_frequency = 1e6;
+    const auto result = Simulated(Ladder_netlist(ladder), Simulation_scenario::Power_on);
+    EXPECT_EQ(result.Waveforms.Time.size(), std::size_t(Max_points));
+    EXPECT_EQ(result.Waveforms.Output_voltage.size(), std::size_t(Max_points));
+    EXPECT_EQ(result.Waveforms.First_choke_current.size(), std::size_t(Max_points));
+    const auto figures = Power_on_of(result);
+    EXPECT_FALSE(figures.Settling_time_s.has_value());
+    EXPECT_NEAR(figures.Simulated_time_s, Max_points / (Steps_per_ripple_period * 1e6), 1e-4);
+}
+
+TEST(Simulation_progress, Rises_from_0_to_1_and_the_waveforms_are_whole) {
+    for (const auto scenario : {Simulation_scenario::Power_on, Simulation_scenario::Load_step}) {
+        SCOPED_TRACE(static_cast<int>(scenario));
+        std::vector<double> reports;
+        const auto outcome = Simulate({Ladder_netlist(Example_ladder(Example::Three_links)), scenario, 0},
+                                      [&](double fraction) { reports.push_back(fraction); });
+        ASSERT_TRUE(std::holds_alternative<Simulation_result>(outcome));
+        ASSERT_GE(reports.size(), 2u);
+        EXPECT_EQ(reports.front(), 0);
+        EXPECT_EQ(reports.back(), 1);
+        EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+        const auto& waves = std::get<Simulation_result>(outcome).Waveforms;
+        EXPECT_TRUE(std::is_sorted(waves.Time.begin(), waves.Time.end()));
+        EXPECT_EQ(std::adjacent_find(waves.Time.begin(), waves.Time.end()), waves.Time.end());
+        ASSERT_EQ(waves.Capacitors.size(), 3u);
+        for (const auto& capacitor : waves.Capacitors) EXPECT_EQ(capacitor.Voltage.size(), waves.Time.size());
+        EXPECT_EQ(waves.Capacitors[2].Name, "C3");
+        EXPECT_EQ(waves.First_choke, "L1");
+    }
+}
+
+TEST(Simulation_cancel, Stops_a_running_simulation_and_ngspice_works_on) {
+    const std::string netlist = Ladder_netlist(Never_settling());
+    enum class When { Before_start, From_the_progress_report, From_another_thread };
+    for (const When when : {When::Before_start, When::From_the_progress_report, When::From_another_thread}) {
+        for (const auto scenario : {Simulation_scenario::Power_on, Simulation_scenario::Load_step}) {
+            SCOPED_TRACE(testing::Message() << "when " << static_cast<int>(when) << ", scenario "
+                                            << static_cast<int>(scenario));
+            std::atomic<bool> cancel = when == When::Before_start;
+            std::atomic<bool> running = false;
+            std::jthread canceller;
+            if (when == When::From_another_thread)
+                canceller = std::jthread([&] {
+                    while (!running) std::this_thread::yield();
+                    cancel = true;
+                });
+            const auto outcome = Simulate(
+                {netlist, scenario, 0},
+                [&](double fraction) {
+                    if (fraction > 0) running = true;
+                    if (fraction > 0 && when == When::From_the_progress_report) cancel = true;
+                },
+                &cancel);
+            running = true;
+            EXPECT_TRUE(std::holds_alternative<Simulation_cancelled>(outcome));
+        }
+    }
+    const auto figures = Power_on_of(Simulated(Ladder_netlist(Example_ladder(Example::Three_links)),
+                                               Simulation_scenario::Power_on));
+    EXPECT_NEAR(figures.Output_peak_v, 89.0, 0.2);
+}
+
+}  // namespace
+}  // namespace quimbrell::test
