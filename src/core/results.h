@@ -48,9 +48,9 @@ struct Screen_row {
     constexpr std::size_t label_index() const { return static_cast<std::size_t>(label - 1); }  // Label1 is 0
 };
 
-// The rows top to bottom. The value labels were numbered before the link
-// smoothing was added, so Label7 holds it and is shown third. This table is
-// the one place that says so.
+// The rows top to bottom. The value labels are not numbered in screen order:
+// Label7 holds the link smoothing and is shown third. This table is the one
+// place that says so.
 inline constexpr std::array<Screen_row, Result_count> Screen_order = {{
     {Result_kind::Wire_diameter, 1},
     {Result_kind::Total_smoothing, 2},
