@@ -23,7 +23,7 @@ double Milliseconds(Clock::duration duration) {
 
 void Run_simulations(benchmark::State& state, Simulation_scenario scenario) {
     state.SetLabel(Example_names[state.range(0)]);
-    const std::string netlist = test::Ladder_netlist(test::Example_ladder(Examples[state.range(0)]));
+    const std::string netlist = test::Example_netlist(Examples[state.range(0)]);
     double longest_gap = 0, points = 0, circuit_time = 0;
     for (auto _ : state) {
         auto last = Clock::now();

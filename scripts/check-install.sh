@@ -98,9 +98,14 @@ check "package file name" test "$(basename "$deb")" = "quimbrell_5.0.0.0_$(dpkg 
 check "package name and version" test "$(dpkg-deb -f "$deb" Package Version | tr '\n' ' ')" = "Package: quimbrell Version: 5.0.0.0 "
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 fonts-liberation; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libngspice0 fonts-liberation; do
   check "depends on $library" bash -c '[[ ", $1," == *", $2 "* || ", $1," == *", $2,"* ]]' _ "$depends" "$library"
 done
+# ngspice may abort its process: only quimbrell-calc, run as a child, loads it.
+check "quimbrell-calc links libngspice" bash -c 'objdump -p "$1" | grep -q "NEEDED *libngspice"' _ \
+  "$install_root/usr/lib/quimbrell/quimbrell-calc"
+check "the window does not link libngspice" bash -c '! objdump -p "$1" | grep -q "NEEDED *libngspice"' _ \
+  "$install_root/usr/lib/quimbrell/quimbrell"
 echo "size: $(stat -c %s "$deb") bytes"
 check "lintian: no errors or warnings" lintian --fail-on error,warning "$deb"
 

@@ -21,6 +21,17 @@ std::optional<double> Capacitor_rating(double voltage) {
     return *rating;
 }
 
+Power_on_rating Capacitor_rating_with_power_on(double steady_peak_v, double power_on_peak_v) {
+    Power_on_rating rating;
+    rating.required_v = Rating_margin * steady_peak_v;
+    if (power_on_peak_v > rating.required_v) {
+        rating.required_v = power_on_peak_v;
+        rating.basis = Rating_basis::Power_on;
+    }
+    rating.rating_v = Capacitor_rating(rating.required_v);
+    return rating;
+}
+
 Stress Ladder_stress(const Ladder& ladder, double dc_voltage, double amplitude, double frequency) {
     const double dc_current = dc_voltage / (ladder.load_resistance + ladder.links * ladder.choke_resistance);
     Stress stress;

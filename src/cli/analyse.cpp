@@ -18,15 +18,38 @@ namespace {
 // The exit statuses of quimbrell-calc.
 enum Status { Analysed = 0, Message_shown = 1, Usage = 2, File_failure = 3 };
 
-// A resistance option: a number text by the rules of the input fields, zero or more.
-std::optional<double> Resistance(const std::optional<std::string>& text, Decimal_separator separator) {
+void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+}  // namespace
+
+std::optional<double> Resistance_option(const std::optional<std::string>& text, Decimal_separator separator) {
     if (!text) return 0.0;
     const auto value = Parse_number_text(*text, separator);
     if (!value || !(*value >= 0 && *value <= DBL_MAX)) return std::nullopt;
     return static_cast<double>(*value);
 }
 
-void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+std::optional<analysis::Options> Analysis_settings(const Analyse_options& o, Decimal_separator separator) {
+    analysis::Options settings;
+    if (o.series) settings.series = *analysis::Series_named(*o.series);
+    const auto choke_resistance = Resistance_option(o.choke_resistance, separator);
+    const auto esr = Resistance_option(o.esr, separator);
+    if (!choke_resistance || !esr) {
+        std::fprintf(stderr, "quimbrell-calc: %s needs a resistance in ohms, zero or more\n%s",
+                     choke_resistance ? "--esr" : "--choke-resistance", Usage_text());
+        return std::nullopt;
+    }
+    settings.choke_resistance = *choke_resistance;
+    settings.esr = *esr;
+    return settings;
+}
+
+analysis::Analysis_outcome Analyse_texts(const Options& options, const analysis::Options& settings,
+                                         Decimal_separator separator) {
+    Input_texts texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = options.texts[i];
+    return analysis::Analyse(texts, separator, settings);
+}
 
 void Missing_variant(analysis::Variant variant, const char* what) {
     std::fprintf(stderr,
@@ -35,25 +58,11 @@ void Missing_variant(analysis::Variant variant, const char* what) {
                  std::string(analysis::Variant_name(variant)).c_str(), what);
 }
 
-}  // namespace
-
 int Run_analyse(const Options& options, Decimal_separator separator) {
     const Analyse_options& o = options.analyse;
-    analysis::Options settings;
-    if (o.series) settings.series = *analysis::Series_named(*o.series);
-    const auto choke_resistance = Resistance(o.choke_resistance, separator);
-    const auto esr = Resistance(o.esr, separator);
-    if (!choke_resistance || !esr) {
-        std::fprintf(stderr, "quimbrell-calc: %s needs a resistance in ohms, zero or more\n%s",
-                     choke_resistance ? "--esr" : "--choke-resistance", Usage_text());
-        return Usage;
-    }
-    settings.choke_resistance = *choke_resistance;
-    settings.esr = *esr;
-
-    Input_texts texts;
-    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = options.texts[i];
-    const analysis::Analysis_outcome outcome = analysis::Analyse(texts, separator, settings);
+    const auto settings = Analysis_settings(o, separator);
+    if (!settings) return Usage;
+    const analysis::Analysis_outcome outcome = Analyse_texts(options, *settings, separator);
     int status = Analysed;
     if (const auto* message = std::get_if<Message>(&outcome)) {
         if (o.json && o.netlist_path != "-")

@@ -2,13 +2,32 @@
 // quimbrell-calc --analyse: the analysis of the designed filter.
 #pragma once
 
+#include "analysis.h"
 #include "calculation.h"
 #include "options.h"
+
+#include <optional>
+#include <string>
 
 namespace quimbrell::cli {
 
 // Prints the summary or the JSON, writes the netlist; returns the exit status
 // (0 analysed, 1 a message, 2 usage, 3 file or output failure).
 int Run_analyse(const Options& options, Decimal_separator separator);
+
+// A resistance option: a number text by the rules of the input fields, zero
+// or more; 0 when the option is absent, nothing when it is not usable.
+std::optional<double> Resistance_option(const std::optional<std::string>& text, Decimal_separator separator);
+
+// The analysis' options from --series, --choke-resistance and --esr; nothing
+// after printing the usage error.
+std::optional<analysis::Options> Analysis_settings(const Analyse_options& options, Decimal_separator separator);
+
+// The analysis of the seven texts of the command line.
+analysis::Analysis_outcome Analyse_texts(const Options& options, const analysis::Options& settings,
+                                         Decimal_separator separator);
+
+// Says on standard error that the variant has no circuit, so no `what`.
+void Missing_variant(analysis::Variant variant, const char* what);
 
 }  // namespace quimbrell::cli

@@ -49,11 +49,12 @@ bool Take_analyse_option(Analyse_options& options, std::string_view name, std::o
     return true;
 }
 
-std::optional<std::string> Analyse_combination_error(const Analyse_options& o) {
+std::optional<std::string> Analyse_combination_error(const Analyse_options& o, bool simulating) {
+    if (simulating) return std::nullopt;  // the simulation checks the ones it shares
     if (!o.requested) {
         if (o.json || o.series || o.choke_resistance || o.esr || o.netlist_path || o.variant || o.response)
             return "--format, --series, --choke-resistance, --esr, --netlist, --variant and --response "
-                   "need --analyse";
+                   "need --analyse (or, but for --netlist and --response, --simulate)";
         return std::nullopt;
     }
     if (o.variant && !o.netlist_path && !o.response) return "--variant needs --netlist or --response";

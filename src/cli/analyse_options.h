@@ -27,9 +27,10 @@ bool Take_analyse_option(Analyse_options& options, std::string_view name, std::o
                          std::optional<std::string>& error);
 
 // What is wrong with the combination, if anything: an analysis option
-// without --analyse, --variant with nothing to apply it to, the netlist on
-// standard output together with other output there.
-std::optional<std::string> Analyse_combination_error(const Analyse_options& options);
+// without --analyse (those --simulate shares are allowed with it), --variant
+// with nothing to apply it to, the netlist on standard output together with
+// other output there.
+std::optional<std::string> Analyse_combination_error(const Analyse_options& options, bool simulating);
 
 // The usage lines of the analysis and its part of --help.
 const char* Analyse_usage_text();

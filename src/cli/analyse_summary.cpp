@@ -17,27 +17,10 @@ std::string Format(const char* format, double value) {
     return buffer;
 }
 
-// Four significant digits without an exponent where that reads well and
-// without trailing zeros: "0.06442", "472.2", "12605", "0.04"; far outside, "1.234e-07".
-std::string Number(double value) {
-    const double magnitude = std::fabs(value);
-    if (magnitude == 0 || !std::isfinite(value)) return Format("%g", value);
-    if (magnitude < 1e-4 || magnitude >= 1e7) return Format("%.4g", value);
-    const int decimals = std::max(0, 3 - static_cast<int>(std::floor(std::log10(magnitude))));
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string text = buffer;
-    if (text.find('.') != std::string::npos) {
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.') text.pop_back();
-    }
-    return text;
-}
-
 // Each quantity in the unit engineers buy and read it in.
-std::string Millihenries(double henries) { return Number(henries * 1e3) + " mH"; }
-std::string Microfarads(double farads) { return Number(farads * 1e6) + " µF"; }
-std::string Quantity(double value, const char* unit) { return Number(value) + " " + unit; }
+std::string Millihenries(double henries) { return Summary_number(henries * 1e3) + " mH"; }
+std::string Microfarads(double farads) { return Summary_number(farads * 1e6) + " µF"; }
+std::string Quantity(double value, const char* unit) { return Summary_number(value) + " " + unit; }
 
 // Left-aligned in a column of the width, counting characters, not bytes.
 std::string Column(const std::string& text, std::size_t width) {
@@ -52,7 +35,7 @@ std::string Peak_text(const Peak& peak) { return Decibels(peak.gain_db) + " at "
 
 std::string List(const std::vector<double>& values, const char* unit) {
     std::string out;
-    for (std::size_t i = 0; i < values.size(); ++i) out += (i ? ", " : "") + Number(values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) out += (i ? ", " : "") + Summary_number(values[i]);
     return out + " " + unit;
 }
 
@@ -82,6 +65,21 @@ void Table(std::string& out, const Analysis& a) {
 }
 
 }  // namespace
+
+std::string Summary_number(double value) {
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0 || !std::isfinite(value)) return Format("%g", value);
+    if (magnitude < 1e-4 || magnitude >= 1e7) return Format("%.4g", value);
+    const int decimals = std::max(0, 3 - static_cast<int>(std::floor(std::log10(magnitude))));
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    std::string text = buffer;
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+    }
+    return text;
+}
 
 std::string Analysis_summary(const Analysis& a) {
     const Input_set& in = a.filter.Inputs;

@@ -10,6 +10,10 @@ namespace quimbrell::cli {
 
 std::string Analysis_summary(const analysis::Analysis& analysis);
 
+// Four significant digits without an exponent where that reads well and
+// without trailing zeros: "0.06442", "472.2", "12605", "0.04"; far outside, "1.234e-07".
+std::string Summary_number(double value);
+
 // One line per point: frequency (Hz), gain (dB), phase (degrees).
 std::string Response_text(const std::vector<analysis::Response_point>& response, analysis::Variant variant);
 

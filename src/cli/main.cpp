@@ -7,6 +7,7 @@
 #include "options.h"
 #include "report.h"
 #include "report_output.h"
+#include "simulate.h"
 
 #include <clocale>
 #include <cstdio>
@@ -52,7 +53,10 @@ void Print_help() {
         "  --help, --version\n",
         stdout);
     std::fputs(cli::Analyse_help_text(), stdout);
-    std::fputs("\nExit status: 0 results, 1 a message, 2 usage error, 3 file or I/O failure.\n", stdout);
+    std::fputs(cli::Simulate_help_text(), stdout);
+    std::fputs("\nExit status: 0 results, 1 a message (or a failed simulation), 2 usage error,\n"
+               "3 file or I/O failure, 130 interrupted.\n",
+               stdout);
 }
 
 // The status, unless standard output could not take everything written to it.
@@ -129,6 +133,7 @@ int main(int argc, char** argv) {
         case cli::Mode::Batch: return Run_batch(separator);
         case cli::Mode::Single: return Run_single(options, separator);
         case cli::Mode::Analyse: return cli::Run_analyse(options, separator);
+        case cli::Mode::Simulate: return cli::Run_simulate(options, separator);
     }
     return Usage;
 }

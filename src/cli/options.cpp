@@ -26,7 +26,7 @@ const char* Usage_text() {
     static const std::string text = std::string(
         "Usage: quimbrell-calc [--decimal-separator C] [--report FILE [--force]]\n"
         "                      IN OUT DC CURRENT FREQ PHASES LINKS\n") +
-        Analyse_usage_text() +
+        Analyse_usage_text() + Simulate_usage_text() +
         "       quimbrell-calc [--decimal-separator C] --batch < lines\n"
         "       quimbrell-calc --help | --version\n";
     return text.c_str();
@@ -52,12 +52,15 @@ std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* 
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        const bool takes_value =
-            name == "--decimal-separator" || name == "--report" || Analyse_option_takes_value(name);
+        const bool takes_value = name == "--decimal-separator" || name == "--report" ||
+                                 Analyse_option_takes_value(name) || Simulate_option_takes_value(name);
+        // --simulate may be followed by its scenario.
+        const bool optional_value = name == "--simulate";
+        if (optional_value && !value && i + 1 < argc && Is_scenario_name(argv[i + 1])) value = argv[++i];
         if (takes_value && !value) {
             if (i + 1 >= argc) return Usage_error{std::string(name) + " needs a value"};
             value = argv[++i];
-        } else if (!takes_value && value) {
+        } else if (!takes_value && !optional_value && value) {
             return Usage_error{std::string(name) + " takes no value"};
         }
         if (name == "--decimal-separator") {
@@ -76,7 +79,8 @@ std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* 
             help = true;
         } else if (name == "--version") {
             version = true;
-        } else if (std::optional<std::string> error; Take_analyse_option(options.analyse, name, value, error)) {
+        } else if (std::optional<std::string> error; Take_analyse_option(options.analyse, name, value, error) ||
+                                                     Take_simulate_option(options.simulate, name, value, error)) {
             if (error) return Usage_error{*error};
         } else {
             return Usage_error{"unknown option " + std::string(name)};
@@ -90,12 +94,16 @@ std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* 
         options.mode = Mode::Version;
         return options;
     }
-    if (options.force && !options.report_path && !options.analyse.netlist_path)
-        return Usage_error{"--force needs --report or --netlist"};
-    if (auto error = Analyse_combination_error(options.analyse)) return Usage_error{*error};
-    if (options.analyse.requested) {
-        if (batch || options.report_path) return Usage_error{"--analyse cannot be combined with --batch or --report"};
-        options.mode = Mode::Analyse;
+    if (options.force && !options.report_path && !options.analyse.netlist_path && !options.simulate.csv_path)
+        return Usage_error{"--force needs --report, --netlist or --csv"};
+    if (auto error = Simulate_combination_error(options.simulate, options.analyse)) return Usage_error{*error};
+    if (auto error = Analyse_combination_error(options.analyse, options.simulate.requested))
+        return Usage_error{*error};
+    if (options.analyse.requested || options.simulate.requested) {
+        const char* name = options.analyse.requested ? "--analyse" : "--simulate";
+        if (batch || options.report_path)
+            return Usage_error{std::string(name) + " cannot be combined with --batch or --report"};
+        options.mode = options.analyse.requested ? Mode::Analyse : Mode::Simulate;
     }
     if (batch) {
         if (options.report_path) return Usage_error{"--report cannot be combined with --batch"};

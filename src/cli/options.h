@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analyse_options.h"
+#include "simulate_options.h"
 
 #include <optional>
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace quimbrell::cli {
 
-enum class Mode { Single, Batch, Analyse, Help, Version };
+enum class Mode { Single, Batch, Analyse, Simulate, Help, Version };
 
 struct Options {
     Mode mode = Mode::Single;
@@ -20,6 +21,7 @@ struct Options {
     bool force = false;
     std::vector<std::string> texts;  // the seven input texts of a single run
     Analyse_options analyse;
+    Simulate_options simulate;
 };
 
 struct Usage_error {

@@ -32,15 +32,20 @@ TEST(Simulation_limits, An_output_that_never_settles_stops_at_the_time_limit) {
     EXPECT_GT(*figures.Ripple_out_v, 0.01 * ladder.Supply_voltage);
 }
 
-TEST(Simulation_limits, A_fine_time_step_stops_at_the_point_limit) {
-    // f_r of 1 MHz asks for 100 points a microsecond: the points run out
-    // after 4 ms, long before the 50 Hz resonance has settled.
+// f_r of 1 MHz asks for 100 points a microsecond: the points run out
+// after 4 ms, long before the 50 Hz resonance has settled.
+Ladder Fine_time_step() {
     Ladder ladder;
     ladder.Inductance = 10e-3;
     ladder.Capacitance = 1e-3;
     ladder.Load_resistance = 20;
     ladder.Supply_voltage = 12;
     ladder.Ripple_frequency = 1e6;
+    return ladder;
+}
+
+TEST(Simulation_limits, A_fine_time_step_stops_at_the_point_limit) {
+    const Ladder ladder = Fine_time_step();
     const auto result = Simulated(Ladder_netlist(ladder), Simulation_scenario::Power_on);
     EXPECT_EQ(result.Waveforms.Time.size(), std::size_t(Max_points));
     EXPECT_EQ(result.Waveforms.Output_voltage.size(), std::size_t(Max_points));
@@ -54,7 +59,7 @@ TEST(Simulation_progress, Rises_from_0_to_1_and_the_waveforms_are_whole) {
     for (const auto scenario : {Simulation_scenario::Power_on, Simulation_scenario::Load_step}) {
         SCOPED_TRACE(static_cast<int>(scenario));
         std::vector<double> reports;
-        const auto outcome = Simulate({Ladder_netlist(Example_ladder(Example::Three_links)), scenario, 0},
+        const auto outcome = Simulate({Example_netlist(Example::Three_links), scenario, 0},
                                       [&](double fraction) { reports.push_back(fraction); });
         ASSERT_TRUE(std::holds_alternative<Simulation_result>(outcome));
         ASSERT_GE(reports.size(), 2u);
@@ -71,8 +76,10 @@ TEST(Simulation_progress, Rises_from_0_to_1_and_the_waveforms_are_whole) {
     }
 }
 
+// The run must outlast several progress reports (about ten a second), or
+// it could end before a report lets the test cancel it: the longest one.
 TEST(Simulation_cancel, Stops_a_running_simulation_and_ngspice_works_on) {
-    const std::string netlist = Ladder_netlist(Never_settling());
+    const std::string netlist = Ladder_netlist(Fine_time_step());
     enum class When { Before_start, From_the_progress_report, From_another_thread };
     for (const When when : {When::Before_start, When::From_the_progress_report, When::From_another_thread}) {
         for (const auto scenario : {Simulation_scenario::Power_on, Simulation_scenario::Load_step}) {
@@ -97,7 +104,7 @@ TEST(Simulation_cancel, Stops_a_running_simulation_and_ngspice_works_on) {
             EXPECT_TRUE(std::holds_alternative<Simulation_cancelled>(outcome));
         }
     }
-    const auto figures = Power_on_of(Simulated(Ladder_netlist(Example_ladder(Example::Three_links)),
+    const auto figures = Power_on_of(Simulated(Example_netlist(Example::Three_links),
                                                Simulation_scenario::Power_on));
     EXPECT_NEAR(figures.Output_peak_v, 89.0, 0.2);
 }

@@ -32,7 +32,7 @@ TEST(Simulation_power_on, Each_example_overshoots_as_measured_and_settles_to_the
     for (const auto& c : Example_cases) {
         SCOPED_TRACE(testing::Message() << "example " << static_cast<int>(c.example));
         const Ladder ladder = Example_ladder(c.example);
-        const auto figures = Power_on_of(Simulated(Ladder_netlist(ladder), Simulation_scenario::Power_on));
+        const auto figures = Power_on_of(Simulated(Example_netlist(c.example), Simulation_scenario::Power_on));
         EXPECT_NEAR(figures.Output_peak_v, c.peak_v, 0.002 * c.peak_v);
         EXPECT_NEAR(figures.Output_peak_time_s, c.peak_time_s, 0.01 * c.peak_time_s);
         EXPECT_GE(figures.Capacitor_peak_v, figures.Output_peak_v);
@@ -53,8 +53,8 @@ struct Batch_peaks {
     double output_v = 0, output_time_s = 0, choke_a = 0;
 };
 
-Batch_peaks Run_batch(const Ladder& ladder, double source_resistance, double stop_time) {
-    std::string deck = Ladder_netlist(ladder);
+Batch_peaks Run_batch(const std::string& netlist, const Ladder& ladder, double source_resistance, double stop_time) {
+    std::string deck = netlist;
     const std::string u = std::to_string(ladder.Supply_voltage);
     std::string source = "V1 s 0 DC " + u + " PWL(0 0 1u " + u + ")\n";
     if (source_resistance > 0) {
@@ -65,10 +65,10 @@ Batch_peaks Run_batch(const Ladder& ladder, double source_resistance, double sto
     }
     const double step = 1 / (100 * ladder.Ripple_frequency);
     deck = std::regex_replace(deck, std::regex("V1 in 0 [^\n]*\n"), source);
-    deck = std::regex_replace(deck, std::regex("\\.ac[^\n]*\n\\.tran[^\n]*\n"),
+    deck = std::regex_replace(deck, std::regex("\\.save all\n(\\.[^\n]*\n)*\\.end\n"),
                               ".tran " + std::to_string(step) + " " + std::to_string(stop_time) + " 0 " +
                                   std::to_string(step) + "\n.control\nrun\nmeas tran vpk MAX v(out)\n"
-                                  "meas tran ipk MAX i(L1)\nquit 0\n.endc\n");
+                                  "meas tran ipk MAX i(L1)\nquit 0\n.endc\n.end\n");
     Temporary_folder folder;
     Write_file(folder / "power-on.cir", deck);
     const auto run = Run_process(NGSPICE_PROGRAM, {"-b", folder / "power-on.cir"});
@@ -88,24 +88,22 @@ Batch_peaks Run_batch(const Ladder& ladder, double source_resistance, double sto
 TEST(Simulation_power_on, The_ngspice_program_in_batch_mode_finds_the_same_peaks) {
     struct Case {
         const char* name;
-        Ladder ladder;
+        Example example;
         double source_resistance;
+        double choke_resistance = 0, esr = 0;
     };
-    Ladder lossy = Example_ladder(Example::Three_links);
-    lossy.Choke_resistance = 0.3;
-    lossy.Esr = 0.05;
     const Case cases[] = {
-        {"one link", Example_ladder(Example::One_link), 0},
-        {"two links", Example_ladder(Example::Two_links), 0},
-        {"three links", Example_ladder(Example::Three_links), 0},
-        {"three links behind 1 ohm", Example_ladder(Example::Three_links), 1},
-        {"three lossy links", lossy, 0},
+        {"one link", Example::One_link, 0},
+        {"two links", Example::Two_links, 0},
+        {"three links", Example::Three_links, 0},
+        {"three links behind 1 ohm", Example::Three_links, 1},
+        {"three lossy links", Example::Three_links, 0, 0.3, 0.05},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto figures =
-            Power_on_of(Simulated(Ladder_netlist(c.ladder), Simulation_scenario::Power_on, c.source_resistance));
-        const auto batch = Run_batch(c.ladder, c.source_resistance, figures.Simulated_time_s);
+        const std::string netlist = Example_netlist(c.example, c.choke_resistance, c.esr);
+        const auto figures = Power_on_of(Simulated(netlist, Simulation_scenario::Power_on, c.source_resistance));
+        const auto batch = Run_batch(netlist, Example_ladder(c.example), c.source_resistance, figures.Simulated_time_s);
         EXPECT_NEAR(figures.Output_peak_v, batch.output_v, 0.01 * batch.output_v);
         EXPECT_NEAR(figures.Output_peak_time_s, batch.output_time_s, 0.01 * batch.output_time_s);
         EXPECT_NEAR(figures.Inrush_current_a, batch.choke_a, 0.01 * batch.choke_a);

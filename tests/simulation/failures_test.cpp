@@ -24,7 +24,7 @@ std::string Failure_of(const std::string& netlist, Simulation_scenario scenario 
     return "<no failure>";
 }
 
-std::string Three_links() { return Ladder_netlist(Example_ladder(Example::Three_links)); }
+std::string Three_links() { return Example_netlist(Example::Three_links); }
 
 std::string Edited(const std::string& pattern, const std::string& replacement) {
     return std::regex_replace(Three_links(), std::regex(pattern), replacement);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ladder.h"
 
+#include <analysis.h>
+#include <netlist.h>
+
 #include <array>
 #include <charconv>
 #include <complex>
@@ -60,6 +63,16 @@ Ladder Example_ladder(Example example) {
     ladder.Ripple_in = in.Ripple_in;
     ladder.Ripple_frequency = double(in.Phase_count) * double(in.Ripple_frequency);
     return ladder;
+}
+
+std::string Example_netlist(Example example, double choke_resistance, double esr) {
+    const auto texts = Example_texts(example, Decimal_separator::dot());
+    const Input_texts views = {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6]};
+    analysis::Options options;
+    options.choke_resistance = choke_resistance;
+    options.esr = esr;
+    const auto analysed = std::get<analysis::Analysis>(analysis::Analyse(views, Decimal_separator::dot(), options));
+    return *analysis::Netlist(analysed, analysis::Variant::Design);
 }
 
 double Ladder_gain(const Ladder& ladder, double frequency, double source_resistance) {

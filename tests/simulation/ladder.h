@@ -29,6 +29,10 @@ std::string Ladder_netlist(const Ladder& ladder);
 // An example's design as the calculation stores it, f_r = m × f.
 Ladder Example_ladder(Example example);
 
+// An example's design circuit as the analysis writes it, with its parasitic
+// resistances.
+std::string Example_netlist(Example example, double choke_resistance = 0, double esr = 0);
+
 // |V_out / V_source| at a frequency, the source behind a resistance, from
 // the ladder's chain matrices.
 double Ladder_gain(const Ladder& ladder, double frequency, double source_resistance = 0);
