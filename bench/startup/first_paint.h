@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up measurement: when the watched window has painted for the first
 // time, print the monotonic clock in nanoseconds and end the program.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Start-up of two programs, interleaved: process start to first paint and
 peak resident memory, median of N runs each. Each program prints the
 monotonic clock (ns) at its first paint and exits."""

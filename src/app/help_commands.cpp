@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "help_commands.h"
 
+#include "build_info.h"
 #include "platform.h"
 
 namespace quimbrell {
@@ -25,7 +27,7 @@ void Open_help_file(Platform& platform, QWidget* owner) {
         platform.Show_message(owner, Help_file_missing_message());
 }
 
-void Visit_site(Platform& platform) { platform.Open_url(Site_address()); }
-void Visit_forum(Platform& platform) { platform.Open_url(Forum_address()); }
+void Visit_site(Desktop_services& desktop) { desktop.Open_url(Site_address()); }
+void Visit_forum(Desktop_services& desktop) { desktop.Open_url(Forum_address()); }
 
 }  // namespace quimbrell

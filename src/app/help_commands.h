@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help menu's commands that hand a document or an address to the desktop.
 #pragma once
 
@@ -8,6 +9,7 @@ class QWidget;
 
 namespace quimbrell {
 
+class Desktop_services;
 class Platform;
 
 // The help file's bare name, looked up in the application folder.
@@ -23,7 +25,7 @@ QUrl Forum_address();
 // Makes the application folder the current directory (and leaves it so), then
 // opens "Help for Quimbrell.chm" from there, or explains its absence.
 void Open_help_file(Platform& platform, QWidget* owner);
-void Visit_site(Platform& platform);
-void Visit_forum(Platform& platform);
+void Visit_site(Desktop_services& desktop);
+void Visit_forum(Desktop_services& desktop);
 
 }  // namespace quimbrell

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures.h"
 
 #include <QPainter>
@@ -5,14 +6,9 @@
 
 #include <cmath>
 
-// The pictures live in a static library: register them before the first use.
-static void Register_pictures() { Q_INIT_RESOURCE(pictures); }
-
 namespace quimbrell {
 
 QPixmap Render_picture(const QString& resource, qreal device_pixel_ratio, QSize size) {
-    static const bool registered = (Register_pictures(), true);
-    (void)registered;
     QSvgRenderer renderer(resource);
     if (!renderer.isValid()) return {};
     if (size.isEmpty()) size = renderer.defaultSize();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vector pictures of the resources, rendered once into pixmaps.
 #pragma once
 

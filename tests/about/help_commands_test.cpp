@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // F1, F2 and F3: the help file is looked up in the application folder only, and
 // the addresses go to the desktop without a word to the user.
+#include "build_info.h"
 #include "help_commands.h"
-#include "recording_platform.h"
+#include "fake_platform.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,22 +59,22 @@ private slots:
         if (place == Place::Folder_of_that_name) QVERIFY(QDir(application.path()).mkdir(help_name));
         QVERIFY(QDir::setCurrent(start.path()));
 
-        Recording_platform platform;
+        Fake_platform platform;
         platform.application_folder = application.path();
         Open_help_file(platform, nullptr);
 
         // Whatever the outcome, the application folder stays the current directory.
         QCOMPARE(QDir::current().canonicalPath(), QDir(application.path()).canonicalPath());
-        QVERIFY(platform.opened_urls.isEmpty());
+        QVERIFY(platform.urls.isEmpty());
         if (opened) {
-            QCOMPARE(platform.opened_documents, QStringList{help_name});
-            QVERIFY(platform.messages.isEmpty());
+            QCOMPARE(platform.Documents(), QStringList{help_name});
+            QVERIFY(platform.Messages().isEmpty() && platform.Errors().isEmpty());
             // The name handed over resolves to the file in the application folder.
-            QCOMPARE(QFileInfo(platform.opened_documents.first()).canonicalFilePath(),
+            QCOMPARE(QFileInfo(platform.Documents().first()).canonicalFilePath(),
                      QFileInfo(QDir(application.path()).filePath(help_name)).canonicalFilePath());
         } else {
-            QVERIFY(platform.opened_documents.isEmpty());
-            QCOMPARE(platform.messages, QStringList{missing_message});
+            QVERIFY(platform.Documents().isEmpty());
+            QCOMPARE(platform.Messages(), QStringList{missing_message});
         }
     }
 
@@ -80,13 +82,13 @@ private slots:
         // A save dialog may leave the current directory anywhere between two F1.
         QTemporaryDir application, elsewhere;
         Put_file(application.path());
-        Recording_platform platform;
+        Fake_platform platform;
         platform.application_folder = application.path();
         Open_help_file(platform, nullptr);
         QVERIFY(QDir::setCurrent(elsewhere.path()));
         Open_help_file(platform, nullptr);
-        QCOMPARE(platform.opened_documents.size(), 2);
-        QVERIFY(platform.messages.isEmpty());
+        QCOMPARE(platform.Documents().size(), 2);
+        QVERIFY(platform.Messages().isEmpty() && platform.Errors().isEmpty());
         QCOMPARE(QDir::current().canonicalPath(), QDir(application.path()).canonicalPath());
     }
 
@@ -100,12 +102,12 @@ private slots:
     void addresses_go_to_the_desktop() {
         QFETCH(bool, forum);
         QFETCH(QString, expected);
-        Recording_platform platform;
+        Fake_platform platform;
         forum ? Visit_forum(platform) : Visit_site(platform);
-        QCOMPARE(platform.opened_urls, QList<QUrl>{QUrl(expected)});
-        QVERIFY(platform.messages.isEmpty());
-        QVERIFY(platform.opened_documents.isEmpty());
-        QVERIFY(platform.opened_urls.first().isValid());
+        QCOMPARE(platform.urls, QList<QUrl>{QUrl(expected)});
+        QVERIFY(platform.Messages().isEmpty() && platform.Errors().isEmpty());
+        QVERIFY(platform.Documents().isEmpty());
+        QVERIFY(platform.urls.first().isValid());
     }
 
     void forum_address_has_its_fixed_shape() {

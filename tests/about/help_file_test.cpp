@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compiled help lies beside the executable, in Russian, with all its pages.
 #include <QDir>
 #include <QFile>

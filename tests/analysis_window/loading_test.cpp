@@ -104,7 +104,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
-        f.platform->program_folder = folder.path();
+        f.platform->application_folder = folder.path();
 
         f.Press_F7();
         const QString expected_start =

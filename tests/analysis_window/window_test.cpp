@@ -58,10 +58,10 @@ QString Engine_message() {
 }
 
 void Set_fields(const QStringList& texts) {
-    for (int n = 1; n <= 7; ++n) f.Edit(n)->setText(With_separator(texts[n - 1]));
+    for (int n = 1; n <= 7; ++n) f.Edit(n)->setText(With_decimal_separator(texts[n - 1]));
 }
 
-// The three-link example calculated and the analysis window open on it.
+// The example calculated and the analysis window open on it.
 void Open_on(const char* preset = "Menu_Three_cascades") {
     f.Load(QString::fromLatin1(preset));
     f.Calculate();
@@ -226,13 +226,13 @@ private slots:
         Open_on();
         const QStringList lines = Verdict_lines();
         QCOMPARE(lines.value(0),
-                 With_separator(QStringLiteral(
+                 With_decimal_separator(QStringLiteral(
                      "Пульсация на выходе 0,0644 В больше заданной 0,04 В. Ёмкость каждого конденсатора нужно увеличить "
                      "в 1,121 раза, до 529,4 мкФ; стандартные номиналы (E12): 10 мГн, 560 мкФ — пульсация 0,0198 В.")));
-        QCOMPARE(lines.value(2), With_separator(QStringLiteral(
+        QCOMPARE(lines.value(2), With_decimal_separator(QStringLiteral(
                                      "Расчёт принимает частоту пульсаций равной m·f = 200 Гц. Если 100 Гц — частота "
                                      "самих пульсаций, фильтр пропустит 19,3 В из 7 В (+8,8 дБ).")));
-        QVERIFY(lines.value(1).startsWith(With_separator(QStringLiteral("Резонансный подъём +11,9 дБ на частоте 140 Гц;"))));
+        QVERIFY(lines.value(1).startsWith(With_decimal_separator(QStringLiteral("Резонансный подъём +11,9 дБ на частоте 140 Гц;"))));
     }
 
     void examples_give_the_engines_tables_data() { examples_give_the_engines_verdict_data(); }
@@ -382,7 +382,7 @@ private slots:
         QVERIFY(!Plot_greyed());
         QVERIFY(Series(QStringLiteral("Curve_design"))->count() > 100);
         QCOMPARE(f.In_analysis<QTableWidget>(QStringLiteral("Values_table"))->item(0, 1)->text(),
-                 With_separator(QStringLiteral("13,11")));  // the warned design's own choke
+                 With_decimal_separator(QStringLiteral("13,11")));  // the warned design's own choke
     }
 
     void options_analyse_again_data() {
@@ -413,9 +413,9 @@ private slots:
         const QString series = QString::fromLatin1(an::Series_name(options.series).data());
         QCOMPARE(table->horizontalHeaderItem(3)->text(), QStringLiteral("Стандартные (%1)").arg(series));
         if (!standard.isEmpty()) {
-            QCOMPARE(table->item(0, 3)->text(), With_separator(standard[0]));
-            QCOMPARE(table->item(1, 3)->text(), With_separator(standard[1]));
-            QVERIFY(Verdict_lines().front().contains(With_separator(
+            QCOMPARE(table->item(0, 3)->text(), With_decimal_separator(standard[0]));
+            QCOMPARE(table->item(1, 3)->text(), With_decimal_separator(standard[1]));
+            QVERIFY(Verdict_lines().front().contains(With_decimal_separator(
                 QStringLiteral("стандартные номиналы (%1): %2 мГн, %3 мкФ").arg(series, standard[0], standard[1]))));
         }
         const QMap<QString, QStringList> rows = Table_rows(table);
@@ -439,7 +439,7 @@ private slots:
         QTest::mouseClick(apply, Qt::LeftButton);
         QCOMPARE(f.Edit(7)->text(), QStringLiteral("2"));
         QVERIFY(f.window->findChild<QLabel*>(QStringLiteral("Label1"))->isVisible());  // Calculate ran
-        QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("Label7"))->text(), With_separator(QStringLiteral("13,23")));
+        QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("Label7"))->text(), With_decimal_separator(QStringLiteral("13,23")));
         const an::Analysis a = Engine();
         QCOMPARE(a.design.links, 2);
         Compare_figures(Read_figures(Verdict_lines().front()), Check_figures(a), QStringLiteral("after Применить"));
@@ -490,7 +490,7 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("фильтр.cir"));
         f.platform->save_paths.push_back(path);
         f.In_analysis<QPushButton>(QStringLiteral("Save_netlist"))->click();
-        QCOMPARE(f.platform->save_requests.size(), 1);
+        QCOMPARE(f.platform->save_requests.size(), std::size_t(1));
         const quimbrell::Save_dialog_request& request = f.platform->save_requests.front();
         QCOMPARE(request.title, QStringLiteral("Сохранение схемы для SPICE"));
         QCOMPARE(request.filters, QStringList(QStringLiteral("Схема SPICE (*.cir)")));
@@ -517,7 +517,7 @@ private slots:
         f.In_analysis<QPushButton>(QStringLiteral("Save_netlist"))->click();
         QCOMPARE(f.platform->Confirmations(), QStringList(QStringLiteral("Перезаписать существующий файл %1 ?").arg(path)));
         QCOMPARE(QFileInfo(path).size(), 3);
-        QCOMPARE(f.platform->save_requests.last().offered_path, path);
+        QCOMPARE(f.platform->save_requests.back().offered_path, path);
     }
 
     void plot_zooms_reads_and_saves() {
@@ -570,7 +570,7 @@ private slots:
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(save.file));
             QVERIFY(file.readAll().startsWith(save.start));
         }
-        QCOMPARE(f.platform->save_requests.size(), 2);
+        QCOMPARE(f.platform->save_requests.size(), std::size_t(2));
         QCOMPARE(f.platform->save_requests[1].default_suffix, QStringLiteral("svg"));
     }
 

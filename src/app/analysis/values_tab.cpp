@@ -121,7 +121,7 @@ void Values_tab::Show(const analysis::Analysis& a, const QString& s) {
     for (std::size_t i = 0; i < a.stress.choke_current_peak_a.size(); ++i)
         rows.push_back({QStringLiteral("Пиковый ток дросселя L%1, А").arg(i + 1),
                         {Number_text(a.stress.choke_current_peak_a[i], 3, s)}});
-    const std::string& wire = a.filter.Label_texts_shown[0];
+    const std::string& wire = a.filter.Label_texts_shown[Result_kind::Wire_diameter];
     rows.push_back({QStringLiteral("Диаметр провода обмотки дросселя (по расчёту), мм"),
                     {wire.empty() ? none : QString::fromStdString(wire)}});
     rows.push_back({QStringLiteral("Демпфирующая цепь на каждом конденсаторе"), {}});
