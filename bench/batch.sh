@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times `quimbrell-calc --batch` through a million input lines beside a floor
 # program that only splits the same lines, converts each text with strtod and
 # prints seven numbers. Reports wall time and peak memory of both, three runs
@@ -15,7 +16,7 @@ lines=${2:-1000000}
 calc=$build/src/cli/quimbrell-calc
 floor=$build/bench/bench_floor
 for program in "$calc" "$floor"; do
-  [[ -x $program ]] || { echo "missing $program: cmake --build $build --target quimbrell-calc bench_floor" >&2; exit 1; }
+  [[ -x $program ]] || { echo "missing $program: cmake -B $build -DQUIMBRELL_BUILD_BENCH=ON && cmake --build $build --target quimbrell-calc bench_floor" >&2; exit 1; }
 done
 [[ -x /usr/bin/time ]] || { echo "GNU time is needed: apt-get install time" >&2; exit 1; }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole analysis of one design: check, peaks, correction, standard
 // values, stress, damping search and the eight-row link-count table.
 #include "analysis.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From seven field texts to seven label texts, and the report bytes.
 #include "calculation.h"
 #include "report.h"
@@ -35,7 +36,7 @@ BENCHMARK(BM_Calculate)->DenseRange(0, std::size(Cases) - 1)->Repetitions(9)->Re
 
 void BM_Report_bytes(benchmark::State& state) {
     const Report_values inputs = {"5", "0,1", "27", "5,3", "8000", "2", "1"};
-    const Report_values labels = {"1,381", "50,00", "149,4", "0,0338", "2240", "5,0943", "50,00"};
+    const Report_results labels = {"1,381", "50,00", "50,00", "149,4", "0,0338", "2240", "5,0943"};
     for (auto _ : state) {
         auto bytes = Report_bytes(inputs, labels);
         benchmark::DoNotOptimize(bytes);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transient simulation through ngspice: each example switched on and
 // its load stepped, the longest pause between progress reports, and how soon
 // a cancel takes effect. Run on one core: taskset -c 1 build/bench/bench_simulation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for the batch measurement: reads lines of seven tab-separated
 // numbers, converts each with strtod and prints the seven numbers. Anything
 // quimbrell-calc --batch does beyond this is the cost of the calculation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes, split at tabs into the seven field texts, to the
 // input checks and to the whole calculation, with both separators. Every
 // outcome must be a value that keeps the checks' promises, or exactly one of

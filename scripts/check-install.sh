@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the installation and the Debian package made from a build tree:
 #
 #   bash scripts/check-install.sh [BUILD_DIR]     (default: build)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end check of "Со&хранить как...": under a virtual X server, start
 # Quimbrell, load the one-link example (F4, answered Да), calculate (F9),
 # press Ctrl+S, type a new file name into the real save dialog (no extension:

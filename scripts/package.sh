@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package: <build dir>/quimbrell_5.0.0.0_amd64.deb.
 #
 #   bash scripts/package.sh [BUILD_DIR]     (default: build-pkg)
@@ -11,7 +12,11 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh >&2
 
 build=${1:-build-pkg}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+if [[ $# -eq 0 ]]; then
+  cmake --preset package >&2
+else
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2  # an existing tree keeps its options
+fi
 cmake --build "$build" --target quimbrell_package_contents -j "$(nproc)" >&2
 (cd "$build" && cpack -G DEB >&2)
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders every picture in resources/pictures to PNG for a look by eye:
 # each at its own size and enlarged (8x for pictures up to 32 px, 2x for the
 # larger ones), plus the application icon at the hicolor theme sizes.

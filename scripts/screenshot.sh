@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts Quimbrell under a virtual X server with a Russian locale and saves a
 # picture (PNG) of one of its windows:
 #   main   loads the one-link example (F4, answered "Да"), calculates (F9),

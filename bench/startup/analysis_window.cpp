@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analysis window's first opening and its repaint after a Calculate,
 // run exactly as the program runs: the main window comes up, the three-link
 // example is calculated, then F7's command opens the window (loading its
@@ -8,17 +9,17 @@
 // Built into the program's folder, where the window's library lies.
 #include "application_shell.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
-#include <QAbstractScrollArea>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTimer>
 
 #include <charconv>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -69,7 +70,8 @@ private:
         const QString separator = QLocale().decimalPoint();
         const QStringList texts{"7", ripple_out, "50", "3", "100", "2", "3"};
         for (int n = 1; n <= 7; ++n)
-            main_.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n))->setText(QString(texts[n - 1]).replace(u'.', separator));
+            main_.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n))
+                ->setText(QString(texts[n - 1]).replace(u'.', separator));
     }
 
     void Open_analysis() {

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The analysis window's first opening (F7 to the end of its first paint,
 library loading included) and its repaint after a Calculate with the window
 open, over N runs of startup_analysis_window: medians against the goals of

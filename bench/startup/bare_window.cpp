@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick: a bare Qt window of the main window's size, nothing in it.
 #include "first_paint.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up measurement marks, printed as "name nanoseconds" lines on the
 // monotonic clock: "main" when main() starts, "window" when the window is
 // built, "paint" when it has painted for the first time; the program ends

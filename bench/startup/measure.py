@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Start-up of two programs, interleaved: process start to first paint, peak
 resident memory and processor time (user + system, less disturbed by other
 load on the machine than the wall clock), median of N runs each. Each

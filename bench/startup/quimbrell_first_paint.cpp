@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own start-up, exactly as the quimbrell executable runs it,
 // ended at the main window's first paint.
 #include "application_shell.h"

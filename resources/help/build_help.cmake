@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds the help file: copies the sources into a fresh staging folder as
 # Windows-1251, with the charset declarations and the web addresses of this
 # build filled in, compiles them with chmcmd and puts the result at OUTPUT.

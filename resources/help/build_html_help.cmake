@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the help pages as plain HTML into a fresh OUTPUT_DIR, for reading in
 # a browser where no viewer for the compiled help is installed: the sources
 # as they are (UTF-8), with the web addresses of this build filled in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analysis of a designed filter: does the real ladder meet the ripple
 // target, what corrects it, which standard parts to buy, what they must
 // stand, how to damp its resonances and how many links suit best.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "correction.h"
 
 #include "search.h"

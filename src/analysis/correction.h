@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The capacitance factor that makes the real ladder meet its ripple target.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From the calculation's stored design to the circuit the analysis solves.
 #pragma once
 

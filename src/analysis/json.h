@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analysis as JSON: the command line's contract. Numbers are the
 // shortest texts that read back as the same doubles; UTF-8.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "json_builder.h"
 
 #include "number_format.h"

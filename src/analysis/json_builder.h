@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces the JSON outputs of quimbrell-calc are built from: numbers as
 // the shortest texts that read back as the same doubles (null when not
 // finite), escaped UTF-8 texts, objects one member a line.

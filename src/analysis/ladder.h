@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The smoothing filter as a circuit: n identical links after an ideal voltage
 // source, each a series choke (with its winding resistance) followed by a
 // shunt capacitor (with its ESR, and optionally a damping branch Rd + Cd

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "netlist.h"
 
 #include "number_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A SPICE netlist of one of the analysed circuits.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers as text for machines: the shortest text that reads back as the same double.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The resonance peaks of a ladder's response, and the damping that flattens them.
 #pragma once
 

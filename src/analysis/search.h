@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Searching a sampled curve: grids that are fine where a ladder's resonances
 // crowd, and the refinement of every local maximum.
 #pragma once

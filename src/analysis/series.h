@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The standard value series of IEC 60063.
 #pragma once
 

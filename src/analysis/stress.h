@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the parts of a ladder must stand at the ripple frequency.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The link-count table: the same inputs designed with 1 to 8 links.
 #pragma once
 

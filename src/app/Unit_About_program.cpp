@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "Unit_About_program.h"
 
+#include "build_info.h"
 #include "help_commands.h"
 #include "pictures.h"
 #include "platform.h"
@@ -19,7 +21,8 @@ namespace {
 QString Description_text() {
     const QStringList lines = {
         QStringLiteral(" О программе."),
-        QStringLiteral(" Перед Вами русская версия программы «Quimbrell 5.0.0.0», позволяющая рассчитывать "),
+        QStringLiteral(" Перед Вами русская версия программы «Quimbrell " QUIMBRELL_VERSION
+                       "», позволяющая рассчитывать "),
         QStringLiteral("Г-образные сглаживающие фильтры на реактивных элементах, предназначенные для "),
         QStringLiteral(" "),
         QStringLiteral(" "),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About dialog: description, system requirements, a running clock and a
 // link to the product's web site.
 #pragma once

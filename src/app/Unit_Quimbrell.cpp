@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Unit_Quimbrell.h"
 
 #include "Unit_About_program.h"
@@ -92,10 +93,10 @@ void TQuimbrell::Reset_results() {
 }
 
 void TQuimbrell::Show_results(const quimbrell::Label_texts& texts) {
-    // Screen order: the third row shows Label7.
-    for (const std::size_t i : {0, 1, 6, 2, 3, 4, 5}) {
-        Set_value_text(value_labels_[i], QString::fromStdString(texts[i]));
-        Fit_to_text(value_labels_[i]);
+    for (const quimbrell::Screen_row& row : quimbrell::Screen_order) {
+        QLabel* label = value_labels_[row.label_index()];
+        Set_value_text(label, QString::fromStdString(texts[row.kind]));
+        Fit_to_text(label);
     }
     for (QLabel* label : value_labels_) label->show();
     Quimbrell_Shape1->show();

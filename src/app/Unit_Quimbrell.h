@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: the schematic, the seven inputs, the seven results, the
 // hint bar and the menu, with the handlers of every command.
 #pragma once
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 
 class QAction;
 class QGroupBox;
@@ -48,7 +50,7 @@ public:
 
     // Hides the results and the result frame and sets the result texts to "0".
     void Reset_results();
-    // Writes the seven result texts (Label1..Label7 order), then shows them and the frame.
+    // Writes the seven result texts into their value labels, then shows them and the frame.
     void Show_results(const quimbrell::Label_texts& texts);
 
 protected:
@@ -63,8 +65,12 @@ private:
     void Bind_events();
     void Load_menu_pictures();
 
-    template <typename Handler>
-    void Bind(QAction* action, Handler handler);
+    // The rows of the menu: each builds its item, binds its handler, lends
+    // its key to the input fields and gets its picture.
+    struct Submenu;
+    struct Command;
+    static std::span<const Submenu> Submenus();
+    static std::span<const Command> Commands();
 
     void Field_text_changed(std::size_t field, const QString& text);
     void Load_example(quimbrell::Example example);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building the main window: its controls, its menu and the bindings of its events.
 #include "Unit_Quimbrell.h"
 
@@ -5,6 +6,7 @@
 #include "edit_fields.h"
 #include "hint_tracker.h"
 #include "pictures.h"
+#include "platform.h"
 #include "shape_widgets.h"
 
 #include <QAction>
@@ -24,44 +26,67 @@ using quimbrell::Rounded_shape;
 
 const QString Schematic_hint = QStringLiteral("Схема индуктивно-ёмкостного фильтра");
 
-struct Input_row {
-    int top;
+// The fixed geometry of the controls, in pixels, as the form was designed.
+struct Form_geometry {
+    QSize surface;
+    QRect result_frame;  // Quimbrell_Shape1
+    QRect schematic;     // Quimbrell_Shape4 and Quimbrell_Image1
+    QRect input_group;   // Quimbrell_GroupBox1
+    QRect result_group;  // Quimbrell_GroupBox2
+    int status_bar_height;
+    // The rows of both group boxes: a caption, then a field or a value label.
+    int first_row_top;
+    int row_pitch;
+    int caption_left;
+    int label_height;  // captions and value labels
+    QRect edit;        // its top relative to its row's
+    int value_left;
+
+    constexpr int Row_top(std::size_t row) const { return first_row_top + row_pitch * static_cast<int>(row); }
+};
+
+constexpr Form_geometry Geometry = {
+    .surface = {656, 274},
+    .result_frame = {8, 8, 641, 121},
+    .schematic = {16, 16, 625, 105},
+    .input_group = {7, 133, 290, 136},
+    .result_group = {304, 133, 345, 136},
+    .status_bar_height = 19,
+    .first_row_top = 16,
+    .row_pitch = 16,
+    .caption_left = 8,
+    .label_height = 13,
+    .edit = {216, -1, 65, 17},
+    .value_left = 256,
+};
+
+struct Caption_row {
     const char* caption_name;
     const char* caption;
-    const char* hint;
+    const char* hint;  // of the caption and of its field or value label
 };
 
-// Edit1..Edit7.
-constexpr Input_row Input_rows[7] = {
-    {16, "Quimbrell_Label1", "Амплитуда пульсации на входе, В", "Амплитуда пульсации на входе, В"},
-    {32, "Quimbrell_Label2", "Амплитуда пульсации на выходе, В", "Амплитуда пульсации на выходе, В"},
-    {48, "Quimbrell_Label3", "Постоянное входное напряжение, В", "Постоянная составляющая входного напряжения, В"},
-    {64, "Quimbrell_Label4", "Ток нагрузки, А", "Ток нагрузки, А"},
-    {80, "Quimbrell_Label5", "Частота пульсации, Гц", "Частота пульсации, Гц"},
-    {96, "Quimbrell_Label6", "Число фаз источника питания", "Число фаз источника питания фильтра"},
-    {112, "Quimbrell_Label13", "Число LC-звеньев фильтра", "Число LC-звеньев фильтра"},
+// Edit1..Edit7, top to bottom.
+constexpr Caption_row Input_rows[7] = {
+    {"Quimbrell_Label1", "Амплитуда пульсации на входе, В", "Амплитуда пульсации на входе, В"},
+    {"Quimbrell_Label2", "Амплитуда пульсации на выходе, В", "Амплитуда пульсации на выходе, В"},
+    {"Quimbrell_Label3", "Постоянное входное напряжение, В", "Постоянная составляющая входного напряжения, В"},
+    {"Quimbrell_Label4", "Ток нагрузки, А", "Ток нагрузки, А"},
+    {"Quimbrell_Label5", "Частота пульсации, Гц", "Частота пульсации, Гц"},
+    {"Quimbrell_Label6", "Число фаз источника питания", "Число фаз источника питания фильтра"},
+    {"Quimbrell_Label13", "Число LC-звеньев фильтра", "Число LC-звеньев фильтра"},
 };
 
-struct Result_row {
-    int top;
-    const char* caption_name;
-    const char* caption;
-    const char* hint;
-    int label;  // 0-based: Label1 is 0
-};
-
-// Top to bottom; the third row shows Label7.
-constexpr Result_row Result_rows[7] = {
-    {16, "Quimbrell_Label7", "Диаметр провода обмотки дросселя, мм", "Диаметр провода обмотки дросселя, мм", 0},
-    {32, "Quimbrell_Label8", "Суммарный коэффициент сглаживания", "Суммарный коэффициент сглаживания фильтра", 1},
-    {48, "Quimbrell_Label14", "Коэффициент сглаживания одного звена", "Коэффициент сглаживания одного звена фильтра", 6},
-    {64, "Quimbrell_Label9", "Минимальная ёмкость конденсатора, мкФ", "Минимальная ёмкость конденсатора, мкФ", 2},
-    {80, "Quimbrell_Label10", "Минимальная индуктивность дросселя, мГн", "Минимальная индуктивность дросселя, мГн", 3},
-    {96, "Quimbrell_Label11", "Резонансная частота фильтра, Гц", "Резонансная частота фильтра, Гц", 4},
-    {112, "Quimbrell_Label12", "Сопротивление нагрузки, Ом", "Сопротивление нагрузки, Ом", 5},
-};
-
-constexpr int Label_height = 13;
+// By result; the rows stand in screen order (quimbrell::Screen_order).
+constexpr quimbrell::Per_result<Caption_row> Result_rows = {{{
+    {"Quimbrell_Label7", "Диаметр провода обмотки дросселя, мм", "Диаметр провода обмотки дросселя, мм"},
+    {"Quimbrell_Label8", "Суммарный коэффициент сглаживания", "Суммарный коэффициент сглаживания фильтра"},
+    {"Quimbrell_Label14", "Коэффициент сглаживания одного звена", "Коэффициент сглаживания одного звена фильтра"},
+    {"Quimbrell_Label9", "Минимальная ёмкость конденсатора, мкФ", "Минимальная ёмкость конденсатора, мкФ"},
+    {"Quimbrell_Label10", "Минимальная индуктивность дросселя, мГн", "Минимальная индуктивность дросселя, мГн"},
+    {"Quimbrell_Label11", "Резонансная частота фильтра, Гц", "Резонансная частота фильтра, Гц"},
+    {"Quimbrell_Label12", "Сопротивление нагрузки, Ом", "Сопротивление нагрузки, Ом"},
+}}};
 
 template <typename W>
 W* Named(W* widget, const char* name, const QString& hint = {}) {
@@ -70,41 +95,102 @@ W* Named(W* widget, const char* name, const QString& hint = {}) {
     return widget;
 }
 
-QLabel* Caption_label(QWidget* parent, const char* name, const char* caption, const char* hint, int top) {
-    auto* label = Named(new QLabel(QString::fromUtf8(caption), parent), name, QString::fromUtf8(hint));
-    label->setGeometry(8, top, label->sizeHint().width(), Label_height);
+QLabel* Caption_label(QWidget* parent, const Caption_row& row, int top) {
+    auto* label = Named(new QLabel(QString::fromUtf8(row.caption), parent), row.caption_name,
+                        QString::fromUtf8(row.hint));
+    label->setGeometry(Geometry.caption_left, top, label->sizeHint().width(), Geometry.label_height);
     return label;
 }
 
-QAction* Item(QMenu* menu, const char* name, const char* caption, const char* hint, QKeySequence shortcut = {}) {
-    auto* action = Named(menu->addAction(QString::fromUtf8(caption)), name, QString::fromUtf8(hint));
-    action->setShortcut(shortcut);
-    return action;
+QIcon Picture(const char* file, qreal ratio) {
+    return quimbrell::Menu_picture(QStringLiteral(":/pictures/") + QString::fromLatin1(file), ratio);
 }
-
-QMenu* Submenu(QWidget* owner, const char* name, const char* caption, const char* hint) {
-    auto* menu = Named(new QMenu(QString::fromUtf8(caption), owner), name);
-    Named(menu->menuAction(), name, QString::fromUtf8(hint));
-    return menu;
-}
-
-void Add_separator(QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(QString::fromLatin1(name)); }
 
 }  // namespace
+
+// A menu of the menu bar, or a submenu.
+struct TQuimbrell::Submenu {
+    QMenu* TQuimbrell::*member;
+    QMenu* TQuimbrell::*parent;  // nullptr: the menu bar
+    const char* name;
+    const char* caption;
+    const char* hint;
+    const char* picture;  // under :/pictures/
+};
+
+// A menu command: its item, its key and its handler.
+struct TQuimbrell::Command {
+    QMenu* TQuimbrell::*menu;
+    const char* separator_before;  // the name of a separator line above the item, or nullptr
+    QAction* TQuimbrell::*member;
+    const char* name;
+    const char* caption;
+    const char* hint;
+    QKeyCombination shortcut;
+    const char* picture;  // under :/pictures/
+    void (TQuimbrell::*handler)();
+};
+
+// In order: the menus fill the bar, and a submenu follows the commands of its menu.
+std::span<const TQuimbrell::Submenu> TQuimbrell::Submenus() {
+    static constexpr Submenu rows[] = {
+        {&TQuimbrell::Menu_Calculation, nullptr, "Menu_Calculation", "Расч&ёт", "Расчёт", "menu_calculation.svg"},
+        {&TQuimbrell::Menu_Options, nullptr, "Menu_Options", "Оп&ции", "Опции", "menu_options.svg"},
+        {&TQuimbrell::Menu_Examples, &TQuimbrell::Menu_Options, "Menu_Examples", "Пр&имеры", "Примеры",
+         "menu_examples.svg"},
+        {&TQuimbrell::Menu_Information, nullptr, "Menu_Information", "Спр&авка", "Справка", "menu_information.svg"},
+    };
+    return rows;
+}
+
+// Every menu command, in menu order. A new command is one row here and its handler.
+std::span<const TQuimbrell::Command> TQuimbrell::Commands() {
+    using T = TQuimbrell;
+    static constexpr Command rows[] = {
+        {&T::Menu_Calculation, nullptr, &T::Menu_Calculate, "Menu_Calculate", "&Рассчитать!", "Рассчитать!",
+         Qt::Key_F9, "menu_calculate.svg", &T::Quimbrell_Image1Click},
+        {&T::Menu_Calculation, nullptr, &T::Menu_Filter_analysis, "Menu_Filter_analysis", "&Анализ фильтра...",
+         "Точная проверка рассчитанного фильтра: АЧХ, номиналы, число звеньев", Qt::Key_F7, "menu_filter_analysis.svg",
+         &T::Menu_Filter_analysisClick},
+        {&T::Menu_Calculation, "Menu_N1", &T::Menu_Save, "Menu_Save", "Со&хранить как...",
+         "Сохранить исходные данные и результаты расчёта в текстовый файл", Qt::CTRL | Qt::Key_S, "menu_save.svg",
+         &T::Menu_SaveClick},
+        {&T::Menu_Calculation, "Menu_N2", &T::Menu_Exit, "Menu_Exit", "В&ыход", "Выход", Qt::CTRL | Qt::Key_Q,
+         "menu_exit.svg", &T::Menu_ExitClick},
+        {&T::Menu_Options, nullptr, &T::Menu_Clearing, "Menu_Clearing", "О&чистка данных", "Очистка данных",
+         Qt::Key_Delete, "menu_clearing.svg", &T::Menu_ClearingClick},
+        {&T::Menu_Examples, nullptr, &T::Menu_One_cascade, "Menu_One_cascade", "О&днозвенный фильтр",
+         "Однозвенный фильтр", Qt::Key_F4, "menu_one_cascade.svg", &T::Menu_One_cascadeClick},
+        {&T::Menu_Examples, nullptr, &T::Menu_Two_cascade, "Menu_Two_cascade", "Дв&ухзвенный фильтр",
+         "Двухзвенный фильтр", Qt::Key_F5, "menu_two_cascade.svg", &T::Menu_Two_cascadeClick},
+        {&T::Menu_Examples, nullptr, &T::Menu_Three_cascades, "Menu_Three_cascades", "Трёх&звенный фильтр",
+         "Трёхзвенный фильтр", Qt::Key_F6, "menu_three_cascades.svg", &T::Menu_Three_cascadesClick},
+        {&T::Menu_Information, nullptr, &T::Menu_File_of_the_information, "Menu_File_of_the_information",
+         "Файл &справки", "Открыть файл справки", Qt::Key_F1, "menu_help_file.svg",
+         &T::Menu_File_of_the_informationClick},
+        {&T::Menu_Information, "Menu_N3", &T::Menu_To_visit_a_site, "Menu_To_visit_a_site", "Пос&етить сайт",
+         "Посетить сайт автора", Qt::Key_F2, "menu_site.svg", &T::Menu_To_visit_a_siteClick},
+        {&T::Menu_Information, nullptr, &T::Menu_To_visit_a_forum, "Menu_To_visit_a_forum", "Посетить &форум",
+         "Посетить форум (ответы на вопросы)", Qt::Key_F3, "menu_forum.svg", &T::Menu_To_visit_a_forumClick},
+        {&T::Menu_Information, "Menu_N4", &T::Menu_About_the_program, "Menu_About_the_program", "&О программе...",
+         "О программе", Qt::CTRL | Qt::Key_F1, "menu_about.svg", &T::Menu_About_the_programClick},
+    };
+    return rows;
+}
 
 void TQuimbrell::Build_controls() {
     surface_ = new QWidget(this);
     surface_->setObjectName(QStringLiteral("Quimbrell_Surface"));
-    surface_->setFixedSize(656, 274);
+    surface_->setFixedSize(Geometry.surface);
     setCentralWidget(surface_);
 
     Quimbrell_Shape1 = Named(new Rounded_shape(QColor(192, 220, 192), surface_), "Quimbrell_Shape1", Schematic_hint);
-    Quimbrell_Shape1->setGeometry(8, 8, 641, 121);
+    Quimbrell_Shape1->setGeometry(Geometry.result_frame);
     Quimbrell_Shape1->hide();
     Quimbrell_Shape4 = Named(new Rounded_shape(QPalette::Button, surface_), "Quimbrell_Shape4", Schematic_hint);
-    Quimbrell_Shape4->setGeometry(16, 16, 625, 105);
+    Quimbrell_Shape4->setGeometry(Geometry.schematic);
     Quimbrell_Image1 = Named(new Picture_box(surface_), "Quimbrell_Image1", Schematic_hint);
-    Quimbrell_Image1->setGeometry(16, 16, 625, 105);
+    Quimbrell_Image1->setGeometry(Geometry.schematic);
     Quimbrell_Image1->setCursor(Qt::PointingHandCursor);
     Quimbrell_Image1->setAccessibleName(QStringLiteral("Схема фильтра"));
     Quimbrell_Image1->setAccessibleDescription(QStringLiteral("Схема фильтра; щелчок — рассчитать"));
@@ -113,16 +199,16 @@ void TQuimbrell::Build_controls() {
 
     Quimbrell_StatusBar1 = Named(new QStatusBar(this), "Quimbrell_StatusBar1");
     Quimbrell_StatusBar1->setSizeGripEnabled(false);
-    Quimbrell_StatusBar1->setFixedHeight(19);
+    Quimbrell_StatusBar1->setFixedHeight(Geometry.status_bar_height);
     setStatusBar(Quimbrell_StatusBar1);
     new quimbrell::Hint_tracker(Quimbrell_StatusBar1);
 
     Quimbrell_GroupBox1 = Named(new QGroupBox(QStringLiteral("  Исходные данные  "), surface_),
                                 "Quimbrell_GroupBox1", QStringLiteral("Исходные данные"));
-    Quimbrell_GroupBox1->setGeometry(7, 133, 290, 136);
+    Quimbrell_GroupBox1->setGeometry(Geometry.input_group);
     Quimbrell_GroupBox2 = Named(new QGroupBox(QStringLiteral("  Результаты расчёта  "), surface_),
                                 "Quimbrell_GroupBox2", QStringLiteral("Результаты расчёта"));
-    Quimbrell_GroupBox2->setGeometry(304, 133, 345, 136);
+    Quimbrell_GroupBox2->setGeometry(Geometry.result_group);
     Build_input_rows();
     Build_result_rows();
 }
@@ -130,14 +216,15 @@ void TQuimbrell::Build_controls() {
 void TQuimbrell::Build_input_rows() {
     auto* validator = new quimbrell::Windows_1251_validator(this);
     for (std::size_t i = 0; i < edits_.size(); ++i) {
-        const Input_row& row = Input_rows[i];
-        QLabel* caption = Caption_label(Quimbrell_GroupBox1, row.caption_name, row.caption, row.hint, row.top);
+        const Caption_row& row = Input_rows[i];
+        const int top = Geometry.Row_top(i);
+        QLabel* caption = Caption_label(Quimbrell_GroupBox1, row, top);
         const QString name = QStringLiteral("Edit%1").arg(i + 1);
         auto* edit = new QLineEdit(QStringLiteral("0"), Quimbrell_GroupBox1);
         edit->setObjectName(name);
         edit->setStatusTip(QString::fromUtf8(row.hint));
         edit->setToolTip(QString::fromUtf8(row.hint));
-        edit->setGeometry(216, row.top - 1, 65, 17);
+        edit->setGeometry(Geometry.edit.translated(0, top));
         edit->setValidator(validator);
         caption->setBuddy(edit);  // a screen reader names the field by its caption
         edits_[i] = edit;
@@ -148,85 +235,60 @@ void TQuimbrell::Build_input_rows() {
 }
 
 void TQuimbrell::Build_result_rows() {
-    for (const Result_row& row : Result_rows) {
-        Caption_label(Quimbrell_GroupBox2, row.caption_name, row.caption, row.hint, row.top);
+    for (std::size_t position = 0; position < quimbrell::Screen_order.size(); ++position) {
+        const quimbrell::Screen_row& screen_row = quimbrell::Screen_order[position];
+        const Caption_row& row = Result_rows[screen_row.kind];
+        const int top = Geometry.Row_top(position);
+        Caption_label(Quimbrell_GroupBox2, row, top);
         auto* value = new QLabel(QStringLiteral("0"), Quimbrell_GroupBox2);
-        value->setObjectName(QStringLiteral("Label%1").arg(row.label + 1));
+        value->setObjectName(QStringLiteral("Label%1").arg(screen_row.label));
         value->setStatusTip(QString::fromUtf8(row.hint));
         value->setToolTip(QString::fromUtf8(row.hint));
-        value->setGeometry(256, row.top, value->sizeHint().width(), Label_height);
+        value->setGeometry(Geometry.value_left, top, value->sizeHint().width(), Geometry.label_height);
         // A screen reader names the value by its caption and reads the value as its description.
         value->setAccessibleName(QString::fromUtf8(row.caption));
         value->setAccessibleDescription(value->text());
         value->hide();
-        value_labels_[static_cast<std::size_t>(row.label)] = value;
+        value_labels_[screen_row.label_index()] = value;
     }
 }
 
 void TQuimbrell::Build_menu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("Quimbrell_MainMenu1"));
-
-    Menu_Calculation = Submenu(this, "Menu_Calculation", "Расч&ёт", "Расчёт");
-    Menu_Calculate = Item(Menu_Calculation, "Menu_Calculate", "&Рассчитать!", "Рассчитать!", Qt::Key_F9);
-    Menu_Filter_analysis = Item(Menu_Calculation, "Menu_Filter_analysis", "&Анализ фильтра...",
-                                "Точная проверка рассчитанного фильтра: АЧХ, номиналы, число звеньев", Qt::Key_F7);
-    Add_separator(Menu_Calculation, "Menu_N1");
-    Menu_Save = Item(Menu_Calculation, "Menu_Save", "Со&хранить как...",
-                     "Сохранить исходные данные и результаты расчёта в текстовый файл", Qt::CTRL | Qt::Key_S);
-    Add_separator(Menu_Calculation, "Menu_N2");
-    Menu_Exit = Item(Menu_Calculation, "Menu_Exit", "В&ыход", "Выход", Qt::CTRL | Qt::Key_Q);
-
-    Menu_Options = Submenu(this, "Menu_Options", "Оп&ции", "Опции");
-    Menu_Clearing = Item(Menu_Options, "Menu_Clearing", "О&чистка данных", "Очистка данных", Qt::Key_Delete);
-    Menu_Examples = Submenu(Menu_Options, "Menu_Examples", "Пр&имеры", "Примеры");
-    Menu_Options->addMenu(Menu_Examples);
-    Menu_One_cascade = Item(Menu_Examples, "Menu_One_cascade", "О&днозвенный фильтр", "Однозвенный фильтр", Qt::Key_F4);
-    Menu_Two_cascade = Item(Menu_Examples, "Menu_Two_cascade", "Дв&ухзвенный фильтр", "Двухзвенный фильтр", Qt::Key_F5);
-    Menu_Three_cascades =
-        Item(Menu_Examples, "Menu_Three_cascades", "Трёх&звенный фильтр", "Трёхзвенный фильтр", Qt::Key_F6);
-
-    Menu_Information = Submenu(this, "Menu_Information", "Спр&авка", "Справка");
-    Menu_File_of_the_information = Item(Menu_Information, "Menu_File_of_the_information", "Файл &справки",
-                                        "Открыть файл справки", Qt::Key_F1);
-    Add_separator(Menu_Information, "Menu_N3");
-    Menu_To_visit_a_site =
-        Item(Menu_Information, "Menu_To_visit_a_site", "Пос&етить сайт", "Посетить сайт автора", Qt::Key_F2);
-    Menu_To_visit_a_forum = Item(Menu_Information, "Menu_To_visit_a_forum", "Посетить &форум",
-                                 "Посетить форум (ответы на вопросы)", Qt::Key_F3);
-    Add_separator(Menu_Information, "Menu_N4");
-    Menu_About_the_program = Item(Menu_Information, "Menu_About_the_program", "&О программе...", "О программе",
-                                  Qt::CTRL | Qt::Key_F1);
-
-    for (QMenu* menu : {Menu_Calculation, Menu_Options, Menu_Information}) bar->addMenu(menu);
-}
-
-template <typename Handler>
-void TQuimbrell::Bind(QAction* action, Handler handler) {
-    connect(action, &QAction::triggered, this, [this, handler] { quimbrell::Run_guarded(platform_, [&] { (this->*handler)(); }); });
+    for (const Submenu& row : Submenus()) {
+        QWidget* owner = row.parent ? static_cast<QWidget*>(this->*row.parent) : this;
+        QMenu* menu = Named(new QMenu(QString::fromUtf8(row.caption), owner), row.name);
+        Named(menu->menuAction(), row.name, QString::fromUtf8(row.hint));
+        this->*row.member = menu;
+    }
+    for (const Command& row : Commands()) {
+        QMenu* menu = this->*row.menu;
+        if (row.separator_before) menu->addSeparator()->setObjectName(QString::fromLatin1(row.separator_before));
+        QAction* action = Named(menu->addAction(QString::fromUtf8(row.caption)), row.name, QString::fromUtf8(row.hint));
+        action->setShortcut(row.shortcut);
+        this->*row.member = action;
+    }
+    for (const Submenu& row : Submenus()) {
+        if (row.parent)
+            (this->*row.parent)->addMenu(this->*row.member);
+        else
+            bar->addMenu(this->*row.member);
+    }
 }
 
 void TQuimbrell::Bind_events() {
     connect(Quimbrell_Image1, &Picture_box::Clicked, this,
             [this] { quimbrell::Run_guarded(platform_, [this] { Quimbrell_Image1Click(); }); });
-    Bind(Menu_Calculate, &TQuimbrell::Quimbrell_Image1Click);
-    Bind(Menu_Filter_analysis, &TQuimbrell::Menu_Filter_analysisClick);
-    Bind(Menu_Save, &TQuimbrell::Menu_SaveClick);
-    Bind(Menu_Exit, &TQuimbrell::Menu_ExitClick);
-    Bind(Menu_Clearing, &TQuimbrell::Menu_ClearingClick);
-    Bind(Menu_One_cascade, &TQuimbrell::Menu_One_cascadeClick);
-    Bind(Menu_Two_cascade, &TQuimbrell::Menu_Two_cascadeClick);
-    Bind(Menu_Three_cascades, &TQuimbrell::Menu_Three_cascadesClick);
-    Bind(Menu_File_of_the_information, &TQuimbrell::Menu_File_of_the_informationClick);
-    Bind(Menu_To_visit_a_site, &TQuimbrell::Menu_To_visit_a_siteClick);
-    Bind(Menu_To_visit_a_forum, &TQuimbrell::Menu_To_visit_a_forumClick);
-    Bind(Menu_About_the_program, &TQuimbrell::Menu_About_the_programClick);
+    QList<QAction*> commands;
+    for (const Command& row : Commands()) {
+        QAction* action = this->*row.member;
+        connect(action, &QAction::triggered, this,
+                [this, handler = row.handler] { quimbrell::Run_guarded(platform_, [&] { (this->*handler)(); }); });
+        commands << action;
+    }
 
-    auto* shortcuts = new quimbrell::Menu_shortcut_filter(
-        {Menu_Calculate, Menu_Filter_analysis, Menu_Save, Menu_Exit, Menu_Clearing, Menu_One_cascade, Menu_Two_cascade,
-         Menu_Three_cascades, Menu_File_of_the_information, Menu_To_visit_a_site, Menu_To_visit_a_forum,
-         Menu_About_the_program},
-        this);
+    auto* shortcuts = new quimbrell::Menu_shortcut_filter(commands, this);
     for (std::size_t i = 0; i < edits_.size(); ++i) {
         edits_[i]->installEventFilter(shortcuts);
         known_texts_[i] = edits_[i]->text();
@@ -238,28 +300,8 @@ void TQuimbrell::Bind_events() {
 
 void TQuimbrell::Load_menu_pictures() {
     const qreal ratio = devicePixelRatio();
-    const auto picture = [ratio](const char* file) {
-        return quimbrell::Menu_picture(QStringLiteral(":/pictures/") + QString::fromLatin1(file), ratio);
-    };
-    const std::pair<QAction*, const char*> items[] = {
-        {Menu_Calculation->menuAction(), "menu_calculation.svg"},
-        {Menu_Calculate, "menu_calculate.svg"},
-        {Menu_Filter_analysis, "menu_filter_analysis.svg"},
-        {Menu_Save, "menu_save.svg"},
-        {Menu_Exit, "menu_exit.svg"},
-        {Menu_Options->menuAction(), "menu_options.svg"},
-        {Menu_Clearing, "menu_clearing.svg"},
-        {Menu_Examples->menuAction(), "menu_examples.svg"},
-        {Menu_One_cascade, "menu_one_cascade.svg"},
-        {Menu_Two_cascade, "menu_two_cascade.svg"},
-        {Menu_Three_cascades, "menu_three_cascades.svg"},
-        {Menu_Information->menuAction(), "menu_information.svg"},
-        {Menu_File_of_the_information, "menu_help_file.svg"},
-        {Menu_To_visit_a_site, "menu_site.svg"},
-        {Menu_To_visit_a_forum, "menu_forum.svg"},
-        {Menu_About_the_program, "menu_about.svg"},
-    };
-    for (const auto& [action, file] : items) action->setIcon(picture(file));
+    for (const Submenu& row : Submenus()) (this->*row.member)->menuAction()->setIcon(Picture(row.picture, ratio));
+    for (const Command& row : Commands()) (this->*row.member)->setIcon(Picture(row.picture, ratio));
     setWindowIcon(quimbrell::Window_icon(QStringLiteral(":/pictures/window_icon.svg"), ratio));
     QApplication::setWindowIcon(quimbrell::Window_icon(QStringLiteral(":/pictures/app_icon.svg"), ratio));
 }

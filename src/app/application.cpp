@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entry point of Quimbrell.
 #include "application_shell.h"
 

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "application_shell.h"
 
 #include "Unit_Quimbrell.h"
+#include "build_info.h"
 #include "desktop_platform.h"
 #include "menu_bar_style.h"
 
@@ -124,8 +126,8 @@ QString Failure_message(std::exception_ptr failure) {
     return {};
 }
 
-void Show_failure(Platform& platform, std::exception_ptr failure) {
-    platform.Show_error(QApplication::activeWindow(), Error_display_text(Failure_message(failure)));
+void Show_failure(Dialogs& dialogs, std::exception_ptr failure) {
+    dialogs.Show_error(QApplication::activeWindow(), Error_display_text(Failure_message(failure)));
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -134,7 +136,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        if (platform_) Show_failure(*platform_, std::current_exception());
+        if (dialogs_) Show_failure(*dialogs_, std::current_exception());
         return false;
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: its title, look and language, the per-event catch
 // of failures that escape a handler, and the start-up sequence.
 #pragma once
@@ -11,7 +12,7 @@
 
 namespace quimbrell {
 
-class Platform;
+class Dialogs;
 
 // The text the error display shows for a failure's message: a full stop is
 // appended when the last character's code is above that of ".".
@@ -21,15 +22,15 @@ QString Error_display_text(const QString& message);
 QString Failure_message(std::exception_ptr failure);
 
 // Shows the failure being handled with the error display, owned by the active window.
-void Show_failure(Platform& platform, std::exception_ptr failure);
+void Show_failure(Dialogs& dialogs, std::exception_ptr failure);
 
 // Runs the handler; a failure that escapes it goes to the error display.
 template <typename Handler>
-void Run_guarded(Platform& platform, Handler&& handler) {
+void Run_guarded(Dialogs& dialogs, Handler&& handler) {
     try {
         handler();
     } catch (...) {
-        Show_failure(platform, std::current_exception());
+        Show_failure(dialogs, std::current_exception());
     }
 }
 
@@ -37,12 +38,12 @@ class Application : public QApplication {
     Q_OBJECT
 public:
     Application(int& argc, char** argv);
-    // The platform whose error display shows failures escaping an event.
-    void Set_platform(Platform* platform) { platform_ = platform; }
+    // The dialogs whose error display shows failures escaping an event.
+    void Set_platform(Dialogs* dialogs) { dialogs_ = dialogs; }
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
-    Platform* platform_ = nullptr;
+    Dialogs* dialogs_ = nullptr;
 };
 
 // Title "Quimbrell", the classic style, the window font and Qt's own texts in Russian.

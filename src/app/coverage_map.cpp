@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build tool: writes the coverage (alpha channel) of a picture as a binary
 // greyscale PGM, which the program reads without an image decoder.
 //   usage: quimbrell_coverage_map picture.png coverage.pgm

@@ -1,5 +1,6 @@
-// The platform layer of a desktop session: Qt's dialogs and desktop services,
-// the user's locale, the system clock and the file system.
+// SPDX-License-Identifier: MIT
+// The platform of a desktop session: Qt's boxes and dialogs, the desktop's
+// services, the user's locale, the system clock and the file system.
 #pragma once
 
 #include "platform.h"
@@ -14,21 +15,24 @@ public:
     // is showing what it was given.
     explicit Desktop_platform(int opener_answer_limit_ms = 20000) : opener_answer_limit_ms_(opener_answer_limit_ms) {}
 
+    // Dialogs
     void Show_message(QWidget* parent, const QString& text) override;
     bool Confirm(QWidget* parent, const QString& text) override;
     void Show_error(QWidget* parent, const QString& text) override;
-
     std::optional<QString> Choose_save_path(QWidget* parent, const Save_dialog_request& request) override;
 
+    // Desktop services
     void Open_document(const QString& file_path, Open_answer answer) override;
     void Open_url(const QUrl& address, Open_answer answer) override;
 
+    // Environment
     QString Decimal_separator() override;
     QString Long_time_text() override;
-
     QString Application_folder() override;
     QString Current_directory() override;
     void Set_current_directory(const QString& folder) override;
+
+    // Files
     bool File_exists(const QString& path) override;
     Write_outcome Write_file(const QString& path, const std::string& bytes) override;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the input fields add to a plain line edit: they hold only characters
 // that the report's code page can write, and they leave the menu's shortcut
 // keys (Del among them) to the menu.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help menu's commands that hand a document or an address to the desktop.
 #pragma once
 

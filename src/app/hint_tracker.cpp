@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hint_tracker.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application-wide hint: the status bar of the main window shows the
 // hint of the control under the pointer (or of its nearest enclosing control
 // that has one, up to its window), in every window of the application, and

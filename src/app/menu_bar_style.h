@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application's style: the classic look, with the menu bar showing each
 // top-level item's picture beside its caption (Qt shows one or the other).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three boxes every command speaks through: the information message,
 // the yes/no confirmation and the error display.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures of the resources: the vector drawings, rendered into PNG when
 // the program is built for device pixel ratios 1 and 2.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing the report file from the window.
 #pragma once
 

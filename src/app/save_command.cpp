@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "save_command.h"
 
 #include "platform.h"
@@ -20,7 +21,7 @@ std::string Report_for(const std::array<QString, 7>& inputs, const std::array<QS
         input_views[i] = std::string_view(utf8[i].constData(), static_cast<std::size_t>(utf8[i].size()));
         label_views[i] = std::string_view(utf8[7 + i].constData(), static_cast<std::size_t>(utf8[7 + i].size()));
     }
-    return Report_bytes(input_views, label_views);
+    return Report_bytes(input_views, By_result(label_views));
 }
 
 }  // namespace

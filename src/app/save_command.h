@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Save command: asks for a path, confirms an overwrite and writes the report.
 #pragma once
 

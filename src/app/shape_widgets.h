@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two plain controls of the main window: a rounded rectangle and a picture
 // that reports clicks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analyse.h"
 
 #include "analyse_summary.h"

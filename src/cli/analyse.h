@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quimbrell-calc --analyse: the analysis of the designed filter.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analyse_options.h"
 
 #include <initializer_list>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analyse_summary.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readable English summary of an analysis, for quimbrell-calc --analyse.
 #pragma once
 

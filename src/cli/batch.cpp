@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "batch.h"
 
 #include <cerrno>
@@ -102,9 +103,6 @@ bool Split_fields(std::string_view line, Input_texts& texts, std::size_t& count)
     return count == texts.size();
 }
 
-// Label indices in the order the window shows the results.
-constexpr std::size_t Screen_order[7] = {0, 1, 6, 2, 3, 4, 5};
-
 void Append_answer(std::string& out, std::string_view line, Decimal_separator separator) {
     Input_texts texts;
     std::size_t count;
@@ -123,9 +121,9 @@ void Append_answer(std::string& out, std::string_view line, Decimal_separator se
     }
     const auto& labels = std::get<Label_texts>(outcome);
     out += "ok";
-    for (std::size_t label : Screen_order) {
+    for (const Screen_row& row : Screen_order) {
         out += '\t';
-        out += labels[label];
+        out += labels[row.kind];
     }
     out += '\n';
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch mode: one line of seven tab-separated texts in, one line out.
 #pragma once
 

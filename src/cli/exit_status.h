@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exit status of quimbrell-calc, and the last check of standard output
 // that every mode makes before it exits.
 #pragma once

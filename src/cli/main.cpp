@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // quimbrell-calc: the filter calculation from the command line.
 #include "analyse.h"
 #include "batch.h"
+#include "build_info.h"
 #include "calculation.h"
 #include "exit_status.h"
 #include "options.h"
@@ -73,20 +75,19 @@ int Run_single(const cli::Options& options, Decimal_separator separator) {
     Label_texts labels;
     labels.fill("0");
     if (const auto* results = std::get_if<Label_texts>(&outcome)) labels = *results;
-    Report_values label_values;
-    for (std::size_t i = 0; i < labels.size(); ++i) label_values[i] = labels[i];
+    Report_results label_values;
+    for (std::size_t i = 0; i < Result_count; ++i) label_values.values[i] = labels.values[i];
+    const Report_sections report = Compose_report(inputs, label_values);
 
     int status = Success;
     if (const auto* message = std::get_if<Message>(&outcome)) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(message->text.size()), message->text.data());
         status = Message_shown;
     } else {
-        const auto lines = Report_lines(inputs, label_values);
-        for (std::size_t line = 16; line < 23; ++line) std::printf("%s\n", lines[line].c_str());
+        for (const std::string& line : report.results) std::printf("%s\n", line.c_str());
     }
     if (options.report_path) {
-        const auto failure =
-            cli::Write_report_file(*options.report_path, Report_bytes(inputs, label_values), options.force);
+        const auto failure = cli::Write_report_file(*options.report_path, Report_bytes(report), options.force);
         if (failure) {
             std::fprintf(stderr, "quimbrell-calc: %s\n", failure->c_str());
             status = File_failure;

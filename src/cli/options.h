@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command-line arguments of quimbrell-calc.
 #pragma once
 

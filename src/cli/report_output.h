@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing the report file. The only place in quimbrell-calc that talks to
 // the file system.
 #pragma once

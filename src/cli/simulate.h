@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quimbrell-calc --simulate: the designed filter switched on, or its load
 // stepped, through ngspice.
 #pragma once

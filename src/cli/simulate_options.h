@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options of quimbrell-calc --simulate. It shares --format, --series,
 // --choke-resistance, --esr and --variant with --analyse.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "simulate_output.h"
 
 #include "analyse_summary.h"

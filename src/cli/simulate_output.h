@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What quimbrell-calc --simulate prints: ngspice's figures beside the
 // steady state of the same circuit, as text, JSON or CSV.
 #pragma once

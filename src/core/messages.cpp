@@ -1,6 +1,5 @@
+// SPDX-License-Identifier: MIT
 #include "messages.h"
-
-#include "calculation.h"
 
 namespace quimbrell::messages {
 

@@ -1,7 +1,29 @@
-// The message texts of the input checks and of the calculation.
+// SPDX-License-Identifier: MIT
+// Every message the calculation can show: the five of each input field, the
+// cross-field checks, the resonance warning and the two faults.
 #pragma once
 
 #include <string_view>
+
+namespace quimbrell {
+
+// A text shown to the user as an information message.
+struct Message {
+    std::string_view text;
+    friend bool operator==(const Message&, const Message&) = default;
+};
+
+// An unexpected failure while the inputs were read and checked, or while the
+// results were computed and rounded.
+inline constexpr std::string_view Checking_fault_message =
+    "При выполнении проверок данных, записанных в поля ввода, произошла ошибка.";
+inline constexpr std::string_view Calculation_fault_message =
+    "При выполнении расчёта произошла ошибка.";
+
+// A link may resonate at the ripple frequency.
+extern const std::string_view Resonance_message;
+
+}  // namespace quimbrell
 
 namespace quimbrell::messages {
 

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // Number texts: fixed-point with a precision and a number of decimals, and
 // general with 15 significant digits. Both start from the value's first 18
 // significant decimal digits and round those half up.
-#include "calculation.h"
+#include "number_text.h"
 
 #include <algorithm>
 #include <array>

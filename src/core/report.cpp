@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "report.h"
+
+#include "build_info.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,12 +14,18 @@ constexpr std::string_view Stars =
     "*****************************************************************";
 constexpr std::string_view Rule =
     "-----------------------------------------------------------------";
-constexpr std::string_view Title =
-    "*                       Quimbrell 5.0.0.0                       *";
 constexpr std::string_view Inputs_title =
     "*************************Исходные данные*************************";
 constexpr std::string_view Results_title =
     "************************Результаты расчёта***********************";
+
+// The product and its version centred between two stars, as wide as the rules.
+constexpr std::string_view Product = "Quimbrell " QUIMBRELL_VERSION;
+static_assert(Product.size() <= Stars.size() - 2);
+std::string Title_line() {
+    const std::size_t blanks = Stars.size() - 2 - Product.size();
+    return "*" + std::string(blanks / 2, ' ').append(Product) + std::string(blanks - blanks / 2, ' ') + "*";
+}
 
 struct Value_line {
     std::string_view caption;
@@ -34,21 +43,16 @@ constexpr std::array<Value_line, 7> Input_lines = {{
     {"Число LC-звеньев фильтра:", ""},
 }};
 
-// The result lines in the window's row order, with the label each one shows
-// (0-based: Label1 is 0, Label7 is 6).
-struct Result_line {
-    Value_line line;
-    std::size_t label;
-};
-constexpr std::array<Result_line, 7> Result_lines = {{
-    {{"Диаметр провода обмотки дросселя:", "мм"}, 0},
-    {{"Суммарный коэффициент сглаживания:", ""}, 1},
-    {{"Коэффициент сглаживания одного звена:", ""}, 6},
-    {{"Минимальная ёмкость конденсатора:", "мкФ"}, 2},
-    {{"Минимальная индуктивность дросселя:", "мГн"}, 3},
-    {{"Резонансная частота фильтра:", "Гц"}, 4},
-    {{"Сопротивление нагрузки:", "Ом"}, 5},
-}};
+// The result lines' captions and units, by result.
+constexpr Per_result<Value_line> Result_lines = {{{
+    {"Диаметр провода обмотки дросселя:", "мм"},
+    {"Суммарный коэффициент сглаживания:", ""},
+    {"Коэффициент сглаживания одного звена:", ""},
+    {"Минимальная ёмкость конденсатора:", "мкФ"},
+    {"Минимальная индуктивность дросселя:", "мГн"},
+    {"Резонансная частота фильтра:", "Гц"},
+    {"Сопротивление нагрузки:", "Ом"},
+}}};
 
 // A value stays on its own line: a line break or any other control
 // character in it is written as "?", the mark of what the code page cannot
@@ -139,32 +143,51 @@ Decoded Decode_utf8(std::string_view s) {
 
 }  // namespace
 
-std::array<std::string, 24> Report_lines(const Report_values& inputs, const Report_values& labels) {
+Report_sections Compose_report(const Report_values& inputs, const Report_results& results) {
+    Report_sections sections;
+    for (std::size_t i = 0; i < Input_lines.size(); ++i) sections.inputs[i] = Compose(Input_lines[i], inputs[i]);
+    for (std::size_t row = 0; row < Screen_order.size(); ++row) {
+        const Result_kind kind = Screen_order[row].kind;
+        sections.results[row] = Compose(Result_lines[kind], results[kind]);
+    }
+    return sections;
+}
+
+std::array<std::string, 24> Report_lines(const Report_sections& sections) {
     std::array<std::string, 24> lines;
-    lines[0] = Stars;
-    lines[1] = Title;
-    lines[2] = Stars;
-    lines[3] = Rule;
-    // lines[4] stays empty
-    lines[5] = Inputs_title;
-    for (std::size_t i = 0; i < Input_lines.size(); ++i) lines[6 + i] = Compose(Input_lines[i], inputs[i]);
-    lines[13] = Rule;
-    // lines[14] stays empty
-    lines[15] = Results_title;
-    for (std::size_t i = 0; i < Result_lines.size(); ++i)
-        lines[16 + i] = Compose(Result_lines[i].line, labels[Result_lines[i].label]);
-    lines[23] = Rule;
+    auto next = lines.begin();
+    const auto add = [&](std::string_view line) { *next++ = line; };
+    const auto add_block = [&](std::string_view title, const std::array<std::string, 7>& values) {
+        add(title);
+        for (const std::string& line : values) add(line);
+        add(Rule);
+    };
+
+    static const std::string title = Title_line();
+    for (std::string_view line : {Stars, std::string_view(title), Stars, Rule}) add(line);
+    add({});
+    add_block(Inputs_title, sections.inputs);
+    add({});
+    add_block(Results_title, sections.results);
     return lines;
 }
 
-std::string Report_bytes(const Report_values& inputs, const Report_values& labels) {
+std::array<std::string, 24> Report_lines(const Report_values& inputs, const Report_results& results) {
+    return Report_lines(Compose_report(inputs, results));
+}
+
+std::string Report_bytes(const Report_sections& sections) {
     std::string bytes;
     bytes.reserve(1100);
-    for (const std::string& line : Report_lines(inputs, labels)) {
+    for (const std::string& line : Report_lines(sections)) {
         bytes += Encode_windows_1251(line);
         bytes += "\r\n";
     }
     return bytes;
+}
+
+std::string Report_bytes(const Report_values& inputs, const Report_results& results) {
+    return Report_bytes(Compose_report(inputs, results));
 }
 
 bool Windows_1251_holds(char32_t code_point) { return Windows_1251_byte(code_point) >= 0; }

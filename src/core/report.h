@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The text report: 24 lines from the fourteen value texts, written as
 // Windows-1251 bytes with CR LF after every line.
 #pragma once
+
+#include "results.h"
 
 #include <array>
 #include <string>
@@ -8,16 +11,29 @@
 
 namespace quimbrell {
 
-// Value texts as the window holds them, UTF-8:
-// inputs Edit1..Edit7, labels Label1..Label7 (label order, not screen order).
+// The input texts Edit1..Edit7 as the window holds them, UTF-8.
 using Report_values = std::array<std::string_view, 7>;
+// The seven result texts as the window holds them, UTF-8.
+using Report_results = Per_result<std::string_view>;
 
-// The 24 lines, UTF-8, without line ends. A line break or other control
-// character inside a value text is written as "?", so there are always 24.
-std::array<std::string, 24> Report_lines(const Report_values& inputs, const Report_values& labels);
+// The report's two blocks of value lines, each "caption value unit" in UTF-8.
+struct Report_sections {
+    std::array<std::string, 7> inputs;   // Edit1..Edit7
+    std::array<std::string, 7> results;  // top to bottom, as the window shows them
+};
+
+Report_sections Compose_report(const Report_values& inputs, const Report_results& results);
+
+// The 24 lines of the page, UTF-8, without line ends: a title block, then
+// the input block and the result block, each with its heading and a rule. A
+// line break or other control character inside a value text is written as
+// "?", so there are always 24.
+std::array<std::string, 24> Report_lines(const Report_sections& sections);
+std::array<std::string, 24> Report_lines(const Report_values& inputs, const Report_results& results);
 
 // The whole file: every line encoded in Windows-1251 and ended by CR LF.
-std::string Report_bytes(const Report_values& inputs, const Report_values& labels);
+std::string Report_bytes(const Report_sections& sections);
+std::string Report_bytes(const Report_values& inputs, const Report_results& results);
 
 // True when Windows-1251 has a byte for the Unicode code point.
 bool Windows_1251_holds(char32_t code_point);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing the report file on a POSIX system: the one writer behind both the
 // window's Save command and quimbrell-calc --report, so the two behave alike
 // in every situation the file system can present.

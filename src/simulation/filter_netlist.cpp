@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filter_netlist.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the filter's netlist and writing the decks ngspice runs for a
 // scenario: the same elements, with the source and the load replaced.
 #pragma once

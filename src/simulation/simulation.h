@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Transient simulation of a designed filter with ngspice (its shared library):
 // switching the supply on, and a step of the load current.
 //

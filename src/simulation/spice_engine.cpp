@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "spice_engine.h"
 
 #include <ngspice/sharedspice.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process's one ngspice, behind the calls the simulation needs.
 //
 // ngspice's printed output is captured through its callbacks; the first line

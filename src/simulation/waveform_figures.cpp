@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "waveform_figures.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Figures read off simulated curves: settling, extremes, ripple amplitude.
 // Plain arithmetic on the points ngspice accepted, free of ngspice itself.
 #pragma once

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The About dialog: its texts, layout, clock, link and the pictures that close it.
 #include "Unit_About_program.h"
 #include "Unit_Quimbrell.h"
 #include "help_commands.h"
-#include "recording_platform.h"
+#include "fake_platform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,16 +52,10 @@ void Deliver_posted_events() {
 
 class About_dialog_test : public QObject {
     Q_OBJECT
-    Recording_platform platform_;
+    Fake_platform platform_;
 
 private slots:
-    void cleanup() {
-        platform_.opened_urls.clear();
-        platform_.opened_documents.clear();
-        platform_.messages.clear();
-        platform_.questions.clear();
-        platform_.save_dialogs = 0;
-    }
+    void cleanup() { platform_.Clear_records(); }
 
     void description_text_line_for_line() {
         TAbout_program dialog(platform_);
@@ -229,7 +224,7 @@ private slots:
         QVERIFY(was_modal);
         QCOMPARE(result, int(QDialog::Rejected));
         QVERIFY(!dialog.isVisible());
-        QVERIFY(platform_.opened_urls.isEmpty());
+        QVERIFY(platform_.urls.isEmpty());
     }
 
     void link_opens_the_site_and_the_dialog_stays() {
@@ -243,8 +238,8 @@ private slots:
             Click(dialog.About_program_Image1);
         });
         QVERIFY(still_open);
-        QCOMPARE(platform_.opened_urls, QList<QUrl>{quimbrell::Site_address()});
-        QVERIFY(platform_.messages.isEmpty());
+        QCOMPARE(platform_.urls, QList<QUrl>{quimbrell::Site_address()});
+        QVERIFY(platform_.Messages().isEmpty() && platform_.Errors().isEmpty());
     }
 
     void link_without_a_browser_says_so_and_the_dialog_stays() {
@@ -257,9 +252,9 @@ private slots:
             Click(dialog.About_program_Image2);
         });
         QVERIFY(still_open);
-        QCOMPARE(platform_.messages.size(), 1);
-        QVERIFY(platform_.messages.first().contains(quimbrell::Site_address().toString()));
-        QVERIFY(platform_.messages.first().contains(QStringLiteral("sudo apt install firefox-esr")));
+        QCOMPARE(platform_.Messages().size(), 1);
+        QVERIFY(platform_.Messages().first().contains(quimbrell::Site_address().toString()));
+        QVERIFY(platform_.Messages().first().contains(QStringLiteral("sudo apt install firefox-esr")));
     }
 
     // While the dialog is open the main window's shortcuts do nothing; once
@@ -315,17 +310,17 @@ private slots:
         QVERIFY(open_after_keys);
         QCOMPARE(triggered, QStringList{QStringLiteral("Menu_About_the_program")});
         QVERIFY2(other_windows.isEmpty(), qPrintable(other_windows.join(u',')));
-        QVERIFY(platform_.questions.isEmpty());
-        QCOMPARE(platform_.save_dialogs, 0);
-        QVERIFY(platform_.messages.isEmpty());
-        QVERIFY(platform_.opened_documents.isEmpty());
-        QVERIFY(platform_.opened_urls.isEmpty());
+        QVERIFY(platform_.Confirmations().isEmpty());
+        QVERIFY(platform_.save_requests.empty());
+        QVERIFY(platform_.Messages().isEmpty() && platform_.Errors().isEmpty());
+        QVERIFY(platform_.Documents().isEmpty());
+        QVERIFY(platform_.urls.isEmpty());
 
         // The same keys reach the window again once the dialog is gone.
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(window.windowHandle(), Qt::Key_F4);
-        QCOMPARE(platform_.questions.size(), 1);
+        QCOMPARE(platform_.Confirmations().size(), 1);
     }
 
     void memos_are_read_only_but_copyable() {

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // F1, F2 and F3: the help file is looked up in the application folder only,
 // the HTML help stands in for it when it cannot be shown, and whatever cannot
 // be opened is explained to the user; through the desktop's opener xdg-open,
 // here a stand-in that answers as the test asks.
+#include "build_info.h"
 #include "help_commands.h"
-#include "recording_platform.h"
+#include "fake_platform.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,22 +128,22 @@ private slots:
         if (place == Place::Folder_of_that_name) QVERIFY(QDir(application.path()).mkdir(help_name));
         QVERIFY(QDir::setCurrent(start.path()));
 
-        Recording_platform platform;
+        Fake_platform platform;
         platform.application_folder = application.path();
         Open_help_file(platform, nullptr);
 
         // Whatever the outcome, the application folder stays the current directory.
         QCOMPARE(QDir::current().canonicalPath(), QDir(application.path()).canonicalPath());
-        QVERIFY(platform.opened_urls.isEmpty());
+        QVERIFY(platform.urls.isEmpty());
         if (opened) {
-            QCOMPARE(platform.opened_documents, QStringList{help_name});
-            QVERIFY(platform.messages.isEmpty());
+            QCOMPARE(platform.Documents(), QStringList{help_name});
+            QVERIFY(platform.Messages().isEmpty());
             // The name handed over resolves to the file in the application folder.
-            QCOMPARE(QFileInfo(platform.opened_documents.first()).canonicalFilePath(),
+            QCOMPARE(QFileInfo(platform.Documents().first()).canonicalFilePath(),
                      QFileInfo(QDir(application.path()).filePath(help_name)).canonicalFilePath());
         } else {
-            QVERIFY(platform.opened_documents.isEmpty());
-            QCOMPARE(platform.messages, QStringList{missing_message});
+            QVERIFY(platform.Documents().isEmpty());
+            QCOMPARE(platform.Messages(), QStringList{missing_message});
         }
     }
 
@@ -149,13 +151,13 @@ private slots:
         // A save dialog may leave the current directory anywhere between two F1.
         QTemporaryDir application, elsewhere;
         Put_file(application.path());
-        Recording_platform platform;
+        Fake_platform platform;
         platform.application_folder = application.path();
         Open_help_file(platform, nullptr);
         QVERIFY(QDir::setCurrent(elsewhere.path()));
         Open_help_file(platform, nullptr);
-        QCOMPARE(platform.opened_documents.size(), 2);
-        QVERIFY(platform.messages.isEmpty());
+        QCOMPARE(platform.Documents().size(), 2);
+        QVERIFY(platform.Messages().isEmpty());
         QCOMPARE(QDir::current().canonicalPath(), QDir(application.path()).canonicalPath());
     }
 
@@ -169,12 +171,12 @@ private slots:
     void addresses_go_to_the_desktop() {
         QFETCH(bool, forum);
         QFETCH(QString, expected);
-        Recording_platform platform;
+        Fake_platform platform;
         forum ? Visit_forum(platform, nullptr) : Visit_site(platform, nullptr);
-        QCOMPARE(platform.opened_urls, QList<QUrl>{QUrl(expected)});
-        QVERIFY(platform.messages.isEmpty());
-        QVERIFY(platform.opened_documents.isEmpty());
-        QVERIFY(platform.opened_urls.first().isValid());
+        QCOMPARE(platform.urls, QList<QUrl>{QUrl(expected)});
+        QVERIFY(platform.Messages().isEmpty());
+        QVERIFY(platform.Documents().isEmpty());
+        QVERIFY(platform.urls.first().isValid());
     }
 
     // The help file cannot be shown: the HTML contents page is tried in the
@@ -209,24 +211,24 @@ private slots:
         QTemporaryDir application;
         Put_file(application.path());
         if (html_present) Put_file(application.path(), QStringLiteral("help/index.html"));
-        Recording_platform platform;
+        Fake_platform platform;
         platform.application_folder = application.path();
         platform.outcomes = {help, html};
         Open_help_file(platform, nullptr);
 
         for (QString& path : opened) path.replace(QStringLiteral("@"), application.path());
-        QCOMPARE(platform.opened_documents, opened);
+        QCOMPARE(platform.Documents(), opened);
         if (said.isEmpty()) {
-            QVERIFY(platform.messages.isEmpty());
+            QVERIFY(platform.Messages().isEmpty());
             return;
         }
-        QCOMPARE(platform.messages.size(), 1);
+        QCOMPARE(platform.Messages().size(), 1);
         for (QString part : said) {
             part.replace(QStringLiteral("@"), application.path());
-            QVERIFY2(platform.messages.first().contains(part), qPrintable(platform.messages.first()));
+            QVERIFY2(platform.Messages().first().contains(part), qPrintable(platform.Messages().first()));
         }
         if (!html_present || help == Open_outcome::No_opener)
-            QVERIFY(!platform.messages.first().contains(QStringLiteral("HTML")));
+            QVERIFY(!platform.Messages().first().contains(QStringLiteral("HTML")));
     }
 
     void address_not_opened_data() {
@@ -242,14 +244,14 @@ private slots:
         QFETCH(bool, forum);
         QFETCH(Open_outcome, outcome);
         QFETCH(QString, advice);
-        Recording_platform platform;
+        Fake_platform platform;
         platform.outcomes = {outcome};
         forum ? Visit_forum(platform, nullptr) : Visit_site(platform, nullptr);
         const QUrl address = forum ? Forum_address() : Site_address();
-        QCOMPARE(platform.opened_urls, QList<QUrl>{address});
-        QCOMPARE(platform.messages.size(), 1);
-        QVERIFY(platform.messages.first().contains(address.toString()));
-        QVERIFY(platform.messages.first().contains(advice));
+        QCOMPARE(platform.urls, QList<QUrl>{address});
+        QCOMPARE(platform.Messages().size(), 1);
+        QVERIFY(platform.Messages().first().contains(address.toString()));
+        QVERIFY(platform.Messages().first().contains(advice));
     }
 
     // The desktop platform judges by the opener's exit status, when it comes;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compiled help lies beside the executable, in Russian, with all its pages,
 // and the same pages as HTML in the folder "help" beside it.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quimbrell-calc --analyse run as a process: summary, JSON, messages, usage, netlists.
 #include "analysis.h"
 #include "json.h"

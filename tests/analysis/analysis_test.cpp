@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analysis of whole designs: the program's examples, the messages, the
 // correction's last crossing, stress, damping, the link-count table.
 #include "analysis.h"

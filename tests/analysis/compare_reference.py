@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """quimbrell-calc --analyse against the independent model, on random designs.
 
 Usage: compare_reference.py QUIMBRELL_CALC [--seed N] [--count N] [--max-links N]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The figures the help page on the analysis quotes are the analysis's own,
 // rounded as written there.
 #include "analysis.h"

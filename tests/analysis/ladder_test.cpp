@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ladder's response against closed forms: one link by hand, and the
 // resonances of a long lossless ladder.
 #include "ladder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two texts the analysis writes for other programs: the SPICE netlist and the JSON.
 #include "analysis.h"
 #include "json.h"

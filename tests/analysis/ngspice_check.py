@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The netlists of quimbrell-calc --analyse simulated by ngspice.
 
 Usage: ngspice_check.py QUIMBRELL_CALC

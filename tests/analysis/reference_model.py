@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """An independent model of the smoothing filter, for checking quimbrell-calc --analyse.
 
 Written from the circuit, not from the program: the design formulas of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard series values and capacitor voltage ratings.
 #include "series.h"
 #include "stress.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the analysis window: its library and Qt Charts come into the
 // process only with the first F7, F7 again brings back the one window, and a
 // library that cannot be loaded gives a message while the main window goes on.
@@ -104,16 +105,19 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
-        f.platform->program_folder = folder.path();
+        f.platform->application_folder = folder.path();
 
         f.Press_F7();
         const QString expected_start =
-            QStringLiteral("Окно анализа фильтра не открыто: не удалось загрузить библиотеку \"%1\". Причина: ").arg(path);
+            QStringLiteral("Окно анализа фильтра не открыто: не удалось загрузить библиотеку \"%1\". Причина: ")
+                .arg(path);
         QCOMPARE(f.platform->Messages().size(), 1);
         const QString message = f.platform->Messages().front();
         QVERIFY2(message.startsWith(expected_start), qPrintable(message));
-        if (!reason.isEmpty()) QCOMPARE(message.mid(expected_start.size()), reason);
-        else QVERIFY(message.size() > expected_start.size() + 2);  // the loader's own reason follows
+        if (!reason.isEmpty())
+            QCOMPARE(message.mid(expected_start.size()), reason);
+        else
+            QVERIFY(message.size() > expected_start.size() + 2);  // the loader's own reason follows
         QVERIFY(f.Analysis_windows().isEmpty() || !f.Analysis_window()->isVisible());
 
         // The main window goes on: a calculation shows its results, and F7 asks again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analysis window against the engine: the verdict and the tables carry
 // the engine's figures, a message greys the window, the resonance warning
 // still shows the plot, options analyse again, "Применить" calculates in the
@@ -41,8 +42,8 @@ an::Analysis Engine(const an::Options& options = {}) {
     std::array<std::string, 7> utf8;
     quimbrell::Input_texts texts;
     for (int n = 1; n <= 7; ++n) texts[n - 1] = utf8[n - 1] = f.Edit(n)->text().toStdString();
-    an::Analysis_outcome outcome =
-        an::Analyse(texts, quimbrell::Decimal_separator(Expected_separator().toStdString()), options);
+    an::Analysis_outcome outcome = an::Analyse(texts, quimbrell::Decimal_separator(Expected_separator().toStdString()),
+                                               options);
     if (!std::holds_alternative<an::Analysis>(outcome)) qFatal("the engine gave a message for these fields");
     return std::get<an::Analysis>(std::move(outcome));
 }
@@ -51,17 +52,17 @@ QString Engine_message() {
     std::array<std::string, 7> utf8;
     quimbrell::Input_texts texts;
     for (int n = 1; n <= 7; ++n) texts[n - 1] = utf8[n - 1] = f.Edit(n)->text().toStdString();
-    const an::Analysis_outcome outcome =
-        an::Analyse(texts, quimbrell::Decimal_separator(Expected_separator().toStdString()));
+    const an::Analysis_outcome outcome = an::Analyse(texts,
+                                                     quimbrell::Decimal_separator(Expected_separator().toStdString()));
     const auto* message = std::get_if<quimbrell::Message>(&outcome);
     return message ? QString::fromUtf8(message->text.data(), qsizetype(message->text.size())) : QString();
 }
 
 void Set_fields(const QStringList& texts) {
-    for (int n = 1; n <= 7; ++n) f.Edit(n)->setText(With_separator(texts[n - 1]));
+    for (int n = 1; n <= 7; ++n) f.Edit(n)->setText(With_decimal_separator(texts[n - 1]));
 }
 
-// The three-link example calculated and the analysis window open on it.
+// The example calculated and the analysis window open on it.
 void Open_on(const char* preset = "Menu_Three_cascades") {
     f.Load(QString::fromLatin1(preset));
     f.Calculate();
@@ -109,7 +110,8 @@ Figures Read_figures(const QString& text) {
         figures.shape += text.mid(last, match.capturedStart() - last) + QLatin1Char('#');
         last = match.capturedEnd();
         const QString decimals = match.captured(3);
-        double value = (match.captured(2) + QLatin1Char('.') + (decimals.isEmpty() ? QStringLiteral("0") : decimals)).toDouble();
+        double value = (match.captured(2) + QLatin1Char('.') + (decimals.isEmpty() ? QStringLiteral("0") : decimals))
+                           .toDouble();
         if (!match.captured(1).isEmpty() && match.captured(1) != QLatin1String("+")) value = -value;
         figures.values << value;
         figures.steps << std::pow(10.0, -double(decimals.size()));
@@ -125,7 +127,10 @@ void Compare_figures(const Figures& shown, const QList<double>& engine, const QS
         const double allowed = shown.steps[i] / 2 * (1 + 1e-9) + 1e-12 * std::fabs(engine[i]);
         QVERIFY2(std::fabs(shown.values[i] - engine[i]) <= allowed,
                  qPrintable(QStringLiteral("%1, figure %2: shown %3, engine %4")
-                                .arg(where).arg(i + 1).arg(shown.values[i], 0, 'g', 17).arg(engine[i], 0, 'g', 17)));
+                                .arg(where)
+                                .arg(i + 1)
+                                .arg(shown.values[i], 0, 'g', 17)
+                                .arg(engine[i], 0, 'g', 17)));
     }
 }
 
@@ -225,14 +230,16 @@ private slots:
     void three_link_verdict_as_it_reads() {
         Open_on();
         const QStringList lines = Verdict_lines();
-        QCOMPARE(lines.value(0),
-                 With_separator(QStringLiteral(
-                     "Пульсация на выходе 0,0644 В больше заданной 0,04 В. Ёмкость каждого конденсатора нужно увеличить "
-                     "в 1,121 раза, до 529,4 мкФ; стандартные номиналы (E12): 10 мГн, 560 мкФ — пульсация 0,0198 В.")));
-        QCOMPARE(lines.value(2), With_separator(QStringLiteral(
+        QCOMPARE(
+            lines.value(0),
+            With_decimal_separator(QStringLiteral(
+                "Пульсация на выходе 0,0644 В больше заданной 0,04 В. Ёмкость каждого конденсатора нужно увеличить "
+                "в 1,121 раза, до 529,4 мкФ; стандартные номиналы (E12): 10 мГн, 560 мкФ — пульсация 0,0198 В.")));
+        QCOMPARE(lines.value(2), With_decimal_separator(QStringLiteral(
                                      "Расчёт принимает частоту пульсаций равной m·f = 200 Гц. Если 100 Гц — частота "
                                      "самих пульсаций, фильтр пропустит 19,3 В из 7 В (+8,8 дБ).")));
-        QVERIFY(lines.value(1).startsWith(With_separator(QStringLiteral("Резонансный подъём +11,9 дБ на частоте 140 Гц;"))));
+        QVERIFY(lines.value(1).startsWith(
+            With_decimal_separator(QStringLiteral("Резонансный подъём +11,9 дБ на частоте 140 Гц;"))));
     }
 
     void examples_give_the_engines_tables_data() { examples_give_the_engines_verdict_data(); }
@@ -292,7 +299,8 @@ private slots:
         const QStringList copied = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(copied.size(), values->rowCount() + 1);
         QCOMPARE(copied.front().split(u'\t').size(), 4);
-        QCOMPARE(copied[1].split(u'\t'), QStringList({QStringLiteral("Индуктивность дросселя, мГн")}) + rows.value(QStringLiteral("Индуктивность дросселя, мГн")));
+        QCOMPARE(copied[1].split(u'\t'), QStringList({QStringLiteral("Индуктивность дросселя, мГн")}) +
+                                             rows.value(QStringLiteral("Индуктивность дросселя, мГн")));
 
         // The link-count table, the recommended row marked and chosen.
         auto* links = f.In_analysis<QTableWidget>(QStringLiteral("Links_table"));
@@ -322,14 +330,14 @@ private slots:
     void message_greys_the_window_data() {
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QString>("message");  // empty: the message of Calculate for these fields
-        QTest::addColumn<QString>("box");  // what the main window's Calculate shows ("=": the same message)
+        QTest::addColumn<QString>("box");      // what the main window's Calculate shows ("=": the same message)
         const QString same = QStringLiteral("=");
         QTest::newRow("reading message") << QStringList(7, QStringLiteral("0")) << QString() << same;
         QTest::newRow("calculation fault") << QStringList({"1000", "1e-36", "2000", "1", "100", "2", "1"})
                                            << QStringLiteral("При выполнении расчёта произошла ошибка.") << same;
         const QString links_message = QStringLiteral("Анализ возможен только для целого числа звеньев от 1 до 50.");
-        QTest::newRow("fractional links") << QStringList({"7", "0,04", "50", "3", "100", "2", "2,5"}) << links_message
-                                          << QString();
+        QTest::newRow("fractional links")
+            << QStringList({"7", "0,04", "50", "3", "100", "2", "2,5"}) << links_message << QString();
         QTest::newRow("51 links") << QStringList({"7", "0,04", "50", "3", "100", "2", "51"}) << links_message
                                   << QString::fromUtf8(quimbrell::Resonance_message.data(),
                                                        qsizetype(quimbrell::Resonance_message.size()));
@@ -370,7 +378,8 @@ private slots:
         f.platform->log.clear();
         Set_fields({"10", "1", "15", "1", "100", "2", "3"});
         f.Calculate();
-        const QString warning = QString::fromUtf8(quimbrell::Resonance_message.data(), qsizetype(quimbrell::Resonance_message.size()));
+        const QString warning = QString::fromUtf8(quimbrell::Resonance_message.data(),
+                                                  qsizetype(quimbrell::Resonance_message.size()));
         QCOMPARE(f.platform->Messages(), QStringList(warning));  // Calculate warns as ever
         const QStringList lines = Verdict_lines();
         QCOMPARE(lines.value(0), warning);
@@ -382,7 +391,7 @@ private slots:
         QVERIFY(!Plot_greyed());
         QVERIFY(Series(QStringLiteral("Curve_design"))->count() > 100);
         QCOMPARE(f.In_analysis<QTableWidget>(QStringLiteral("Values_table"))->item(0, 1)->text(),
-                 With_separator(QStringLiteral("13,11")));  // the warned design's own choke
+                 With_decimal_separator(QStringLiteral("13,11")));  // the warned design's own choke
     }
 
     void options_analyse_again_data() {
@@ -413,9 +422,9 @@ private slots:
         const QString series = QString::fromLatin1(an::Series_name(options.series).data());
         QCOMPARE(table->horizontalHeaderItem(3)->text(), QStringLiteral("Стандартные (%1)").arg(series));
         if (!standard.isEmpty()) {
-            QCOMPARE(table->item(0, 3)->text(), With_separator(standard[0]));
-            QCOMPARE(table->item(1, 3)->text(), With_separator(standard[1]));
-            QVERIFY(Verdict_lines().front().contains(With_separator(
+            QCOMPARE(table->item(0, 3)->text(), With_decimal_separator(standard[0]));
+            QCOMPARE(table->item(1, 3)->text(), With_decimal_separator(standard[1]));
+            QVERIFY(Verdict_lines().front().contains(With_decimal_separator(
                 QStringLiteral("стандартные номиналы (%1): %2 мГн, %3 мкФ").arg(series, standard[0], standard[1]))));
         }
         const QMap<QString, QStringList> rows = Table_rows(table);
@@ -426,7 +435,8 @@ private slots:
             shown.steps << one.steps;
         }
         Compare_figures(shown, {a.check.ripple_out_v, a.corrected->ripple_out_v, a.standard.ripple_out_v}, option);
-        QCOMPARE(Series(QStringLiteral("Curve_standard"))->name(), QStringLiteral("Стандартные номиналы (%1)").arg(series));
+        QCOMPARE(Series(QStringLiteral("Curve_standard"))->name(),
+                 QStringLiteral("Стандартные номиналы (%1)").arg(series));
     }
 
     void apply_writes_the_link_count_and_calculates() {
@@ -439,7 +449,8 @@ private slots:
         QTest::mouseClick(apply, Qt::LeftButton);
         QCOMPARE(f.Edit(7)->text(), QStringLiteral("2"));
         QVERIFY(f.window->findChild<QLabel*>(QStringLiteral("Label1"))->isVisible());  // Calculate ran
-        QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("Label7"))->text(), With_separator(QStringLiteral("13,23")));
+        QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("Label7"))->text(),
+                 With_decimal_separator(QStringLiteral("13,23")));
         const an::Analysis a = Engine();
         QCOMPARE(a.design.links, 2);
         Compare_figures(Read_figures(Verdict_lines().front()), Check_figures(a), QStringLiteral("after Применить"));
@@ -490,15 +501,21 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("фильтр.cir"));
         f.platform->save_paths.push_back(path);
         f.In_analysis<QPushButton>(QStringLiteral("Save_netlist"))->click();
-        QCOMPARE(f.platform->save_requests.size(), 1);
+        QCOMPARE(f.platform->save_requests.size(), std::size_t(1));
         const quimbrell::Save_dialog_request& request = f.platform->save_requests.front();
         QCOMPARE(request.title, QStringLiteral("Сохранение схемы для SPICE"));
         QCOMPARE(request.filters, QStringList(QStringLiteral("Схема SPICE (*.cir)")));
         QCOMPARE(request.default_suffix, QStringLiteral("cir"));
 
-        QStringList arguments{QStringLiteral("--analyse"), QStringLiteral("--decimal-separator"), Expected_separator(),
-                              QStringLiteral("--netlist"), QStringLiteral("-"), QStringLiteral("--variant"), variant,
-                              QStringLiteral("--esr"), QString::number(esr, 'f', 2).replace(u'.', Expected_separator())};
+        QStringList arguments{QStringLiteral("--analyse"),
+                              QStringLiteral("--decimal-separator"),
+                              Expected_separator(),
+                              QStringLiteral("--netlist"),
+                              QStringLiteral("-"),
+                              QStringLiteral("--variant"),
+                              variant,
+                              QStringLiteral("--esr"),
+                              QString::number(esr, 'f', 2).replace(u'.', Expected_separator())};
         for (int n = 1; n <= 7; ++n) arguments << f.Edit(n)->text();
         QProcess calculator;
         calculator.start(QStringLiteral(QUIMBRELL_CALC), arguments);
@@ -515,9 +532,10 @@ private slots:
         QVERIFY(QFile::resize(path, 3));
         f.platform->save_paths.push_back(path);
         f.In_analysis<QPushButton>(QStringLiteral("Save_netlist"))->click();
-        QCOMPARE(f.platform->Confirmations(), QStringList(QStringLiteral("Перезаписать существующий файл %1 ?").arg(path)));
+        QCOMPARE(f.platform->Confirmations(),
+                 QStringList(QStringLiteral("Перезаписать существующий файл %1 ?").arg(path)));
         QCOMPARE(QFileInfo(path).size(), 3);
-        QCOMPARE(f.platform->save_requests.last().offered_path, path);
+        QCOMPARE(f.platform->save_requests.back().offered_path, path);
     }
 
     void plot_zooms_reads_and_saves() {
@@ -555,7 +573,8 @@ private slots:
             int action;
             QString file;
             QByteArray start;
-        } saves[] = {{2, QStringLiteral("plot.png"), QByteArray("\x89PNG")}, {3, QStringLiteral("plot.svg"), QByteArray("<?xml")}};
+        } saves[] = {{2, QStringLiteral("plot.png"), QByteArray("\x89PNG")},
+                     {3, QStringLiteral("plot.svg"), QByteArray("<?xml")}};
         for (const auto& save : saves) {
             f.platform->save_paths.push_back(folder.filePath(save.file));
             QTimer::singleShot(100, [&save] {
@@ -570,7 +589,7 @@ private slots:
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(save.file));
             QVERIFY(file.readAll().startsWith(save.start));
         }
-        QCOMPARE(f.platform->save_requests.size(), 2);
+        QCOMPARE(f.platform->save_requests.size(), std::size_t(2));
         QCOMPARE(f.platform->save_requests[1].default_suffix, QStringLiteral("svg"));
     }
 

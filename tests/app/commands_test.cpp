@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's commands: Calculate, invalidation, clearing and the examples.
 #include "commands_test.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's layout, menu, keyboard and hints.
 #include "layout_test.h"
 
@@ -166,7 +167,7 @@ void Layout_test::value_label_width() {
     QFETCH(QString, text);
     quimbrell::Label_texts texts;
     texts.fill("0");
-    texts[1] = text.toStdString();  // Label2, the second row
+    texts[quimbrell::Result_kind::Total_smoothing] = text.toStdString();  // Label2, the second row
     f.window->Show_results(texts);
     QLabel* label = f.Value(2);
     const auto* box = f.Find<QGroupBox>(QStringLiteral("Quimbrell_GroupBox2"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the application's test classes in one process, under the
 // application's own object, look and language.
 #include "application_shell.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Watches for modal windows while a test runs: each one that opens is
 // recorded by its object name and closed, so that no test hangs on a box
 // and each test can say which boxes it expected.

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Light and dark palettes (a dark desktop theme): the schematic and the About
 // dialog stay readable, and keep their classic look in a light palette.
 #include "palette_test.h"
 
 #include "Unit_About_program.h"
 #include "Unit_Quimbrell.h"
-#include "recording_platform.h"
+#include "fake_platform.h"
 #include "shape_widgets.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ void Palette_test::schematic_reads_on_its_panel() {
     QFETCH(bool, dark);
     if (dark) QApplication::setPalette(Dark_palette());
     const QPalette palette = QApplication::palette();
-    Recording_platform platform;
+    Fake_platform platform;
     TQuimbrell window(platform);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -89,7 +90,7 @@ void Palette_test::about_dialog_follows_the_palette() {
     QFETCH(QColor, link);
     QFETCH(QColor, clock);
     if (dark) QApplication::setPalette(Dark_palette());
-    Recording_platform platform;
+    Fake_platform platform;
     TAbout_program dialog(platform);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));

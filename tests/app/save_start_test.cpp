@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the save dialog starts: in the user's documents folder (home when
 // there is none) until a path was chosen, never in the folder that the help
 // command leaves current.

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The application object and the three boxes.
 #include "shell_test.h"
 
 #include "application_shell.h"
 #include "message_boxes.h"
 #include "modal_watch.h"
-#include "recording_platform.h"
+#include "fake_platform.h"
 
 #include <QDir>
 #include <QLabel>
@@ -75,7 +76,7 @@ void Shell_test::failures_escaping_an_event() {
     QFETCH(QString, shown);
     auto* application = qobject_cast<quimbrell::Application*>(QCoreApplication::instance());
     QVERIFY(application);
-    Recording_platform platform;
+    Fake_platform platform;
     application->Set_platform(&platform);
     Failing_object failing(failure);
     QEvent event(QEvent::User);
@@ -84,7 +85,7 @@ void Shell_test::failures_escaping_an_event() {
     application->Set_platform(nullptr);
     QCOMPARE(platform.Errors(), QStringList({shown, shown}));
 
-    Recording_platform guarded;
+    Fake_platform guarded;
     quimbrell::Run_guarded(guarded, [&] { failing.event(&event); });
     QCOMPARE(guarded.Errors(), QStringList({shown}));
 }

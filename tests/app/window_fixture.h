@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // A fresh main window for every test, shown and active, with a recording
 // platform and a watch for unexpected modal windows.
 #pragma once
 
 #include "Unit_Quimbrell.h"
 #include "modal_watch.h"
-#include "recording_platform.h"
+#include "fake_platform.h"
 
 #include <QAction>
 #include <QLabel>
@@ -15,12 +16,12 @@
 #include <memory>
 
 struct Window_fixture {
-    std::unique_ptr<Recording_platform> platform;
+    std::unique_ptr<Fake_platform> platform;
     std::unique_ptr<TQuimbrell> window;
     std::unique_ptr<Modal_watch> modals;
 
     void Open() {
-        platform = std::make_unique<Recording_platform>();
+        platform = std::make_unique<Fake_platform>();
         modals = std::make_unique<Modal_watch>();
         window = std::make_unique<TQuimbrell>(*platform);
         window->show();

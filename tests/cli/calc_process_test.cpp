@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quimbrell-calc run as a process: results, messages, usage, report, batch.
 #include "expected_report.h"
 #include "message_texts.h"

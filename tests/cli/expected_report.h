@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Report files as they must come out, written out from the file format and
 // encoded with the C library's converter, independently of the report code.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The figures the help pages quote are the ones the calculator gives: the
 // example data sets with their results, the sample report, the resonance
 // example, the worked cases of the method and the command-line sessions, all
@@ -40,9 +41,8 @@ using testing_support::Html_table_after;
 
 const Decimal_separator comma = Decimal_separator::comma();
 constexpr Example Examples[] = {Example::One_link, Example::Two_links, Example::Three_links};
-// Label indices in the window's row order.
-constexpr std::size_t Screen_order[] = {0, 1, 6, 2, 3, 4, 5};
-constexpr std::size_t Capacitance_label = 2, Inductance_label = 3, Link_smoothing_label = 6;
+constexpr Result_kind Capacitance_label = Result_kind::Min_capacitance, Inductance_label = Result_kind::Min_inductance,
+                      Link_smoothing_label = Result_kind::Link_smoothing;
 
 Filter_design Design_of(const std::array<std::string, 7>& texts) {
     Input_texts views;
@@ -170,7 +170,7 @@ TEST(Help_figures, ExampleDataAndResultsAreTheCalculators) {
             ASSERT_EQ(4u, inputs[row].size());
             ASSERT_EQ(4u, results[row].size());
             EXPECT_EQ(texts[row], inputs[row][1 + e]) << inputs[row][0];
-            EXPECT_EQ(labels[Screen_order[row]], results[row][1 + e]) << results[row][0];
+            EXPECT_EQ(labels[Screen_order[row].kind], results[row][1 + e]) << results[row][0];
         }
     }
 }
@@ -185,10 +185,11 @@ TEST(Help_figures, SampleReportIsTheOneLinkReport) {
 
     const auto texts = Example_texts(Example::One_link, comma);
     const Label_texts labels = Results_of(texts);
-    Report_values input_values, label_values;
+    Report_values input_values;
+    Report_results label_values;
     for (std::size_t i = 0; i < 7; ++i) {
         input_values[i] = texts[i];
-        label_values[i] = labels[i];
+        label_values.values[i] = labels.values[i];
     }
     std::size_t n = 0;
     for (std::string line; std::getline(sample, line); ++n) {
@@ -204,8 +205,9 @@ TEST(Help_figures, ResonanceExampleWarnsAndTwoLinksDoNot) {
     EXPECT_EQ(Display_outcome(Message{test::Resonance_text}), Calculate(three_links, comma));
 
     const Label_texts two_links = Results_of({"10", "1", "15", "1", "100", "2", "2"});
-    for (const std::string& quoted : {"индуктивность " + two_links[3] + " мГн", "ёмкость " + two_links[2] + " мкФ",
-                                     "резонансная частота " + two_links[4] + " Гц"})
+    for (const std::string& quoted : {"индуктивность " + two_links[Result_kind::Min_inductance] + " мГн",
+                                      "ёмкость " + two_links[Result_kind::Min_capacitance] + " мкФ",
+                                      "резонансная частота " + two_links[Result_kind::Resonant_frequency] + " Гц"})
         EXPECT_NE(std::string::npos, page.find(quoted)) << quoted;
 }
 

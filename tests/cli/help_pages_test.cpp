@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help's pages hang together: every page is compiled and in the contents,
 // each leads to the next one, and every index entry and every link between
 // pages lands on a section that exists.

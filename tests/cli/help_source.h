@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the help's source pages in the tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the tables of a help page, for the tests that check its figures.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report file: its lines and their Windows-1251 bytes.
 #include "expected_report.h"
 #include "report.h"
@@ -35,11 +36,11 @@ class Report_bytes_test : public testing::TestWithParam<Report_case> {};
 TEST_P(Report_bytes_test, LinesAndBytesFollowTheFileFormat) {
     const auto& c = GetParam();
     const auto expected_lines = Expected_lines(c.inputs, c.labels);
-    const auto lines = Report_lines(c.inputs, c.labels);
+    const auto lines = Report_lines(c.inputs, By_result(c.labels));
     ASSERT_EQ(expected_lines.size(), lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(expected_lines[i], lines[i]) << "line " << i + 1;
 
-    const std::string bytes = Report_bytes(c.inputs, c.labels);
+    const std::string bytes = Report_bytes(c.inputs, By_result(c.labels));
     EXPECT_EQ(Expected_bytes(c.inputs, c.labels), bytes);
 
     std::size_t value_bytes = 0;
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Report_bytes_test, testing::ValuesIn(Report_case
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Report_bytes, AllZeroFileHasExactLayout) {
-    const std::string bytes = Report_bytes(All_zero, All_zero);
+    const std::string bytes = Report_bytes(All_zero, By_result(All_zero));
     ASSERT_EQ(1028u, bytes.size());
     // 24 lines, each ended by CR LF, no bare LF, nothing after the last.
     std::size_t crlf = 0;
@@ -76,7 +77,7 @@ TEST(Report_bytes, EmptyTextsKeepTheirBlanks) {
     Report_values inputs = All_zero;
     inputs[3] = "";
     inputs[5] = "";
-    const auto lines = Report_lines(inputs, All_zero);
+    const auto lines = Report_lines(inputs, By_result(All_zero));
     EXPECT_EQ("Ток нагрузки:  А", lines[9]);
     EXPECT_EQ("Число фаз источника питания фильтра: ", lines[11]);
 }
@@ -143,12 +144,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, Encoding_test, testing::ValuesIn(Encoding_cases)
 TEST(Report_bytes, UnmappableValueTextDoesNotDisturbOtherLines) {
     Report_values inputs = All_zero;
     inputs[0] = "5\xFF😀";
-    const std::string bytes = Report_bytes(inputs, All_zero);
+    const std::string bytes = Report_bytes(inputs, By_result(All_zero));
     EXPECT_EQ(1028u + 2, bytes.size());
     EXPECT_NE(std::string::npos, bytes.find(": 5?? \xC2\r\n"));
     Report_values clean = All_zero;
     clean[0] = "5??";
-    EXPECT_EQ(Report_bytes(clean, All_zero), bytes);
+    EXPECT_EQ(Report_bytes(clean, By_result(All_zero)), bytes);
 }
 
 // A line break or other control character in a value cannot add a line:
@@ -158,7 +159,7 @@ TEST(Report_bytes, ControlCharactersStayOnTheirLine) {
     for (std::size_t field = 0; field < 14; ++field) {
         Report_values inputs = All_zero, labels = All_zero;
         (field < 7 ? inputs[field] : labels[field - 7]) = forged;
-        const std::string bytes = Report_bytes(inputs, labels);
+        const std::string bytes = Report_bytes(inputs, By_result(labels));
         EXPECT_EQ(24, std::count(bytes.begin(), bytes.end(), '\n')) << "value " << field;
         EXPECT_EQ(24, std::count(bytes.begin(), bytes.end(), '\r')) << "value " << field;
         Report_values clean_inputs = All_zero, clean_labels = All_zero;

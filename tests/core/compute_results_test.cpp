@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The filter design: results, the resonance warning and calculation faults.
 //
 // Expected single-precision values are the floats nearest to the decimals
@@ -207,7 +208,7 @@ TEST(Design_filter, Keeps_the_stored_design_values_and_the_resonance_warning) {
         EXPECT_EQ(d.Capacitance, c.capacitance);
         EXPECT_EQ(d.Load_resistance, c.resistance);
         EXPECT_EQ(d.Resonance_warning, c.warning);
-        EXPECT_EQ(d.Label_texts_shown[0].empty(), c.warning);
+        EXPECT_EQ(d.Label_texts_shown[Result_kind::Wire_diameter].empty(), c.warning);
     }
     EXPECT_EQ(Message_of(Design_filter({"10", "9,9999", "15", "1", "100", "1", "1000"}, Decimal_separator::comma())),
               Calculation_fault_text);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The example data sets, the general number text, and the whole Calculate
 // command from seven texts to seven label texts.
 #include "message_texts.h"
@@ -41,7 +42,7 @@ TEST(General_number_text, Writes_the_example_values_with_the_separator) {
 struct Example_case {
     Example example;
     std::array<std::string, 7> texts;   // with ","
-    Label_texts labels;                 // Label1..Label7, with ","
+    Label_texts labels;                 // by result, with ","
 };
 
 // The label texts the calculator shows for the three examples. Each is the
@@ -54,13 +55,13 @@ struct Example_case {
 const Example_case Example_cases[] = {
     {Example::One_link,
      {"5", "0,1", "27", "5,3", "8000", "2", "1"},
-     {"1,381", "50,00", "149,4", "0,0338", "2240", "5,0943", "50,00"}},
+     {"1,381", "50,00", "50,00", "149,4", "0,0338", "2240", "5,0943"}},
     {Example::Two_links,
      {"3", "0,05", "15", "1", "100", "2", "2"},
-     {"0,600", "60,00", "696,0", "7,958", "68", "15,0", "7,75"}},
+     {"0,600", "60,00", "7,75", "696,0", "7,958", "68", "15,0"}},
     {Example::Three_links,
      {"7", "0,04", "50", "3", "100", "2", "3"},
-     {"1,039", "175,00", "472,2", "8,842", "78", "16,7", "5,59"}},
+     {"1,039", "175,00", "5,59", "472,2", "8,842", "78", "16,7"}},
 };
 
 TEST(Example_texts, Writes_each_example_with_the_separator) {
@@ -90,7 +91,7 @@ TEST(Calculate, Each_example_gives_its_seven_label_texts) {
             ASSERT_EQ(Message_of(outcome), "<a value, no message>");
             const Label_texts& labels = std::get<Label_texts>(outcome);
             for (std::size_t i = 0; i < labels.size(); ++i)
-                EXPECT_EQ(labels[i], With_separator(c.labels[i], separator)) << "Label" << i + 1;
+                EXPECT_EQ(labels.values[i], With_separator(c.labels.values[i], separator)) << "result " << i;
         }
     }
 }
@@ -136,7 +137,7 @@ TEST(Calculate, Resonant_frequency_below_half_a_hertz_reads_zero) {
     const Display_outcome outcome =
         Calculate_texts({"1000", "1e-33", "2000", "1", "100", "2", "1"}, ',');
     ASSERT_EQ(Message_of(outcome), "<a value, no message>");
-    EXPECT_EQ(std::get<Label_texts>(outcome)[4], "0");
+    EXPECT_EQ(std::get<Label_texts>(outcome)[Result_kind::Resonant_frequency], "0");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every message text the calculation can show, word for word, kept apart
 // from the engine's own constants so that a typo on either side shows up.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a number text, and narrowing the value to single precision.
 #include "test_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and checking the seven input texts.
 #include "message_texts.h"
 #include "test_support.h"

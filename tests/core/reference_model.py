@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """An independent model of the engine's arithmetic, for deriving the figures
 the engine tests expect. It shares no code with the engine: every operation
 is done in exact rational arithmetic and then rounded to nearest, ties to

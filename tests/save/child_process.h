@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program run by a test as its own process, with the conditions the
 // writer tests put it under: its umask, a file size limit, another user, a
 // tracer in front of it, and a signal at a chosen moment.

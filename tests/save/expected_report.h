@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Report files as they must come out, built line by line from the report's
 // layout (captions, units, order of the result rows) with a small
 // Windows-1251 encoder of the test's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test runner with an application object for the window tests.
 #include <QApplication>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing the report file: outcomes, what is left on disk, and that an
 // existing file survives every failure.
 #include "file_helpers.h"

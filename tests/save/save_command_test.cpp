@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The Save command with a scripted dialog and confirmations and real files.
 #include "expected_report.h"
 #include "file_helpers.h"
 #include "save_command.h"
-#include "save_test_platform.h"
+#include "fake_platform.h"
 
 #include <QTemporaryDir>
 
@@ -29,24 +30,29 @@ const std::string old_content = "an earlier report\r\n";
 class Save_command_test : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    Save_test_platform platform;
+    Fake_platform platform;
     Save_command command{platform};
+
+    void SetUp() override { platform.decimal_separator = QStringLiteral("."); }
+    void TearDown() override {
+        EXPECT_TRUE(platform.unanswered.isEmpty()) << platform.unanswered.join('\n').toStdString();
+    }
 
     QString In_dir(const QString& name) const { return dir.filePath(name); }
     // One run of the command with the dialog answering `path` (nothing: cancel).
     void Save(std::optional<QString> path, const Texts& inputs = One_link_inputs(),
               const Texts& labels = One_link_labels()) {
-        platform.dialog_answers.push_back(std::move(path));
+        platform.save_paths.push_back(std::move(path));
         command.Run(nullptr, Q(inputs), Q(labels));
-        EXPECT_TRUE(platform.dialog_answers.empty());
-        EXPECT_TRUE(platform.confirm_answers.empty()) << "a scripted confirmation was not asked";
+        EXPECT_TRUE(platform.save_paths.empty());
+        EXPECT_TRUE(platform.answers.empty()) << "a scripted confirmation was not asked";
     }
 };
 
 TEST_F(Save_command_test, DialogIsAskedForATextFileNamedSaveQuimbrell) {
     Save(std::nullopt);
-    ASSERT_EQ(platform.dialog_requests.size(), 1u);
-    const auto& request = platform.dialog_requests[0];
+    ASSERT_EQ(platform.save_requests.size(), 1u);
+    const auto& request = platform.save_requests[0];
     EXPECT_EQ(request.title, "Сохранение исходных данных и результатов расчёта");
     EXPECT_EQ(request.filters, (QStringList{"Текстовые документы (*.txt)", "Все файлы (*)"}));
     EXPECT_EQ(request.default_suffix, "txt");
@@ -55,8 +61,8 @@ TEST_F(Save_command_test, DialogIsAskedForATextFileNamedSaveQuimbrell) {
 
 TEST_F(Save_command_test, CancelWritesAndShowsNothing) {
     Save(std::nullopt);
-    EXPECT_TRUE(platform.questions.isEmpty());
-    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_TRUE(platform.Confirmations().isEmpty());
+    EXPECT_TRUE(platform.Messages().isEmpty());
     EXPECT_TRUE(Entries(dir.path()).isEmpty());
     EXPECT_EQ(command.Offered_path(), "Save Quimbrell");
 }
@@ -64,9 +70,9 @@ TEST_F(Save_command_test, CancelWritesAndShowsNothing) {
 TEST_F(Save_command_test, NewFileGetsTheReportSilently) {
     Save(In_dir("Save Quimbrell.txt"));
     EXPECT_EQ(Read_file(In_dir("Save Quimbrell.txt")), Expected_report(One_link_inputs(), One_link_labels()));
-    EXPECT_TRUE(platform.questions.isEmpty());
-    EXPECT_TRUE(platform.messages.isEmpty());
-    EXPECT_TRUE(platform.errors.isEmpty());
+    EXPECT_TRUE(platform.Confirmations().isEmpty());
+    EXPECT_TRUE(platform.Messages().isEmpty());
+    EXPECT_TRUE(platform.Errors().isEmpty());
 }
 
 TEST_F(Save_command_test, AllZeroReportIs1028BytesIn24Lines) {
@@ -102,7 +108,7 @@ TEST_F(Save_command_test, TextsAreWrittenExactlyAsTheyStand) {
         Save(path, c.inputs, c.labels);
         EXPECT_EQ(Read_file(path), Expected_report(c.inputs, c.labels));
     }
-    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_TRUE(platform.Messages().isEmpty());
 }
 
 // Two lines spelled out byte by byte, independent of the expected-file builder.
@@ -120,22 +126,22 @@ TEST_F(Save_command_test, EmptyFieldGivesTwoBlanksBeforeTheUnit) {
 TEST_F(Save_command_test, OverwriteAnsweredNoLeavesTheFileByteForByte) {
     const QString path = In_dir("old.txt");
     ASSERT_TRUE(Put_file(path, old_content));
-    platform.confirm_answers = {false};
+    platform.answers = {false};
     Save(path);
-    EXPECT_EQ(platform.questions, QStringList{"Перезаписать существующий файл " + path + " ?"});
+    EXPECT_EQ(platform.Confirmations(), QStringList{"Перезаписать существующий файл " + path + " ?"});
     EXPECT_EQ(Read_file(path), old_content);
     EXPECT_EQ(Entries(dir.path()), QStringList{"old.txt"});
-    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_TRUE(platform.Messages().isEmpty());
 }
 
 TEST_F(Save_command_test, OverwriteAnsweredYesReplacesTheFile) {
     const QString path = In_dir("old.txt");
     ASSERT_TRUE(Put_file(path, old_content));
-    platform.confirm_answers = {true};
+    platform.answers = {true};
     Save(path);
-    EXPECT_EQ(platform.questions.size(), 1);
+    EXPECT_EQ(platform.Confirmations().size(), 1);
     EXPECT_EQ(Read_file(path), Expected_report(One_link_inputs(), One_link_labels()));
-    EXPECT_TRUE(platform.messages.isEmpty());
+    EXPECT_TRUE(platform.Messages().isEmpty());
 }
 
 TEST_F(Save_command_test, LastChosenPathIsOfferedAgainAlsoAfterNo) {
@@ -144,16 +150,16 @@ TEST_F(Save_command_test, LastChosenPathIsOfferedAgainAlsoAfterNo) {
     ASSERT_TRUE(Put_file(second, old_content));
 
     Save(first);
-    platform.confirm_answers = {false};
+    platform.answers = {false};
     Save(second);  // answered "Нет"
     Save(std::nullopt);
     Save(std::nullopt);
 
-    ASSERT_EQ(platform.dialog_requests.size(), 4u);
-    EXPECT_EQ(platform.dialog_requests[0].offered_path, "Save Quimbrell");
-    EXPECT_EQ(platform.dialog_requests[1].offered_path, first);
-    EXPECT_EQ(platform.dialog_requests[2].offered_path, second);
-    EXPECT_EQ(platform.dialog_requests[3].offered_path, second);  // a cancel keeps it
+    ASSERT_EQ(platform.save_requests.size(), 4u);
+    EXPECT_EQ(platform.save_requests[0].offered_path, "Save Quimbrell");
+    EXPECT_EQ(platform.save_requests[1].offered_path, first);
+    EXPECT_EQ(platform.save_requests[2].offered_path, second);
+    EXPECT_EQ(platform.save_requests[3].offered_path, second);  // a cancel keeps it
 }
 
 TEST_F(Save_command_test, FailuresShowTheirMessage) {
@@ -172,12 +178,11 @@ TEST_F(Save_command_test, FailuresShowTheirMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        platform.questions.clear();
-        platform.messages.clear();
-        if (c.asks) platform.confirm_answers = {true};
+        platform.Clear_records();
+        if (c.asks) platform.answers = {true};
         Save(c.path);
-        EXPECT_EQ(platform.questions.size(), c.asks ? 1 : 0);
-        EXPECT_EQ(platform.messages, QStringList{c.message});
+        EXPECT_EQ(platform.Confirmations().size(), c.asks ? 1 : 0);
+        EXPECT_EQ(platform.Messages(), QStringList{c.message});
     }
     EXPECT_EQ(Read_file(In_dir("plain.txt")), old_content);
     EXPECT_EQ(Entries(dir.path()), (QStringList{"folder", "plain.txt"}));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's Save as a program of its own, so that the writer tests can
 // run it exactly as they run quimbrell-calc --report --force: as another
 // user, under a file size limit, under strace, ended by a signal.
@@ -10,33 +11,12 @@
 // line, on standard output; the calculation's own messages are not printed.
 #include "Unit_Quimbrell.h"
 #include "application_shell.h"
-#include "desktop_platform.h"
+#include "fake_platform.h"
 
 #include <QApplication>
 #include <QLineEdit>
 
 #include <cstdio>
-
-namespace {
-
-class Scripted_platform : public quimbrell::Desktop_platform {
-public:
-    explicit Scripted_platform(QString path) : path_(std::move(path)) {}
-    bool saving = false;
-
-    void Show_message(QWidget*, const QString& text) override {
-        if (saving) std::printf("%s\n", text.toUtf8().constData());
-    }
-    bool Confirm(QWidget*, const QString&) override { return true; }
-    std::optional<QString> Choose_save_path(QWidget*, const quimbrell::Save_dialog_request&) override {
-        return path_;
-    }
-
-private:
-    QString path_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 9) {
@@ -46,7 +26,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     quimbrell::Set_up_application(application);
-    Scripted_platform platform(QString::fromLocal8Bit(argv[1]));
+    Fake_platform platform;
     TQuimbrell window(platform);
     for (int i = 0; i < 7; ++i) {
         auto* edit = window.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i + 1));
@@ -54,7 +34,10 @@ int main(int argc, char** argv) {
         edit->setText(QString::fromUtf8(argv[2 + i]));
     }
     window.Quimbrell_Image1Click();
-    platform.saving = true;
+    platform.Clear_records();
+    platform.save_paths.push_back(QString::fromLocal8Bit(argv[1]));
+    platform.answers.push_back(true);  // the overwrite question, when it is asked
     window.Menu_SaveClick();
+    for (const QString& message : platform.Messages()) std::printf("%s\n", message.toUtf8().constData());
     return std::fflush(stdout) == 0 ? 0 : 3;
 }

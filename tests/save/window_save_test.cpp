@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // Save from the main window: the texts the window holds after an example,
 // a calculation and an edit reach the file as they stand.
 #include "Unit_Quimbrell.h"
 #include "expected_report.h"
 #include "file_helpers.h"
-#include "save_test_platform.h"
+#include "fake_platform.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -18,26 +19,30 @@ namespace {
 class Window_save_test : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    Save_test_platform platform;
+    Fake_platform platform;
     TQuimbrell window{platform};
 
     void SetUp() override {
+        platform.decimal_separator = QStringLiteral(".");
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void TearDown() override {
+        EXPECT_TRUE(platform.unanswered.isEmpty()) << platform.unanswered.join('\n').toStdString();
     }
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(&window, static_cast<Qt::Key>(key), modifiers);
     }
     void Load_one_link_example() {
-        platform.confirm_answers.push_back(true);
+        platform.answers.push_back(true);
         Press(Qt::Key_F4);
-        ASSERT_TRUE(platform.confirm_answers.empty()) << "F4 asked no confirmation";
+        ASSERT_TRUE(platform.answers.empty()) << "F4 asked no confirmation";
     }
     std::optional<std::string> Save_with_ctrl_s(const QString& name) {
-        platform.dialog_answers.push_back(dir.filePath(name));
+        platform.save_paths.push_back(dir.filePath(name));
         Press(Qt::Key_S, Qt::ControlModifier);
-        EXPECT_TRUE(platform.dialog_answers.empty()) << "Ctrl+S opened no save dialog";
+        EXPECT_TRUE(platform.save_paths.empty()) << "Ctrl+S opened no save dialog";
         return Read_file(dir.filePath(name));
     }
 };
@@ -46,8 +51,8 @@ TEST_F(Window_save_test, ReportAfterExampleAndCalculateHoldsInputsAndResults) {
     Load_one_link_example();
     Press(Qt::Key_F9);
     EXPECT_EQ(Save_with_ctrl_s("calculated.txt"), Expected_report(One_link_inputs(), One_link_labels()));
-    EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join('\n').toStdString();
-    EXPECT_EQ(platform.dialog_requests.back().offered_path, "Save Quimbrell");
+    EXPECT_TRUE(platform.Messages().isEmpty()) << platform.Messages().join('\n').toStdString();
+    EXPECT_EQ(platform.save_requests.back().offered_path, "Save Quimbrell");
 }
 
 TEST_F(Window_save_test, ReportAfterAnEditHasZeroForEveryResult) {

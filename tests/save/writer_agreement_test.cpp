@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One table of situations a report can be saved into, each run against both
 // writers as real processes: the window's Save (save_through_window) and
 // quimbrell-calc --report --force. Both must end the same way and leave the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks an X window whether its program is taking events: sends it the
 // window manager's _NET_WM_PING and waits for the answer on the root window.
 //

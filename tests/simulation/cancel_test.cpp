@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Progress reports and cancelling a running simulation; the limits that end
 // a simulation whose output never settles.
 #include "ladder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One link is a second-order circuit: its step response and its answer to a
 // step of the load have closed forms, which the simulation must reproduce.
 #include "ladder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three example designs switched on, and the same circuits run through
 // the ngspice program in batch mode as an independent check.
 #include "ladder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a simulation says when it cannot run: a netlist it does not
 // recognise, a circuit ngspice refuses or cannot solve; and that ngspice's
 // chatter never reaches the terminal.

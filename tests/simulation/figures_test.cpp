@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The figures read off curves, against curves with closed forms; and SPICE
 // number texts.
 #include <filter_netlist.h>

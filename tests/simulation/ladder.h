@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Filter netlists for the simulation tests, written by hand in the shape the
 // analysis writes, and an independent steady-state model of the same ladder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quimbrell-calc --simulate run as a process: the figures as JSON beside the
 // steady-state analysis, the CSV, exit statuses and Ctrl+C.
 #include "analysis.h"

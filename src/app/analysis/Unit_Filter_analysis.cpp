@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Unit_Filter_analysis.h"
 
 #include "links_tab.h"
@@ -100,10 +101,9 @@ QWidget* TFilter_analysis::Build_response_tab() {
 QWidget* TFilter_analysis::Build_netlist_row() {
     auto* row = new QWidget(content_);
     Hinted(netlist_variant_, "Netlist_variant", QStringLiteral("Какой вариант фильтра записать в схему для SPICE"));
-    for (const auto& [variant, title] : {std::pair(Variant::Design, "расчёт"),
-                                         std::pair(Variant::Corrected, "с увеличенной ёмкостью"),
-                                         std::pair(Variant::Standard, "стандартные номиналы"),
-                                         std::pair(Variant::Damped, "с демпфирующей цепью")})
+    for (const auto& [variant, title] :
+         {std::pair(Variant::Design, "расчёт"), std::pair(Variant::Corrected, "с увеличенной ёмкостью"),
+          std::pair(Variant::Standard, "стандартные номиналы"), std::pair(Variant::Damped, "с демпфирующей цепью")})
         netlist_variant_->addItem(QString::fromUtf8(title), static_cast<int>(variant));
     Hinted(save_netlist_, "Save_netlist",
            QStringLiteral("Записать выбранный вариант фильтра в файл схемы, который читают ngspice и другие программы "
@@ -135,8 +135,8 @@ void TFilter_analysis::Analyse() {
     std::array<std::string, 7> utf8;
     Input_texts texts;
     for (std::size_t i = 0; i < fields.size(); ++i) texts[i] = utf8[i] = fields[i].toStdString();
-    analysis::Analysis_outcome outcome =
-        analysis::Analyse(texts, quimbrell::Decimal_separator(separator_.toStdString()), values_->Options());
+    analysis::Analysis_outcome outcome = analysis::Analyse(
+        texts, quimbrell::Decimal_separator(separator_.toStdString()), values_->Options());
     if (const auto* message = std::get_if<Message>(&outcome))
         Show_message(QString::fromUtf8(message->text.data(), static_cast<qsizetype>(message->text.size())));
     else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analysis window "Анализ фильтра — Quimbrell": the verdict on the filter
 // of the main window's fields, its response plot, its parts and the
 // link-count table, analysed again after each Calculate. One non-modal

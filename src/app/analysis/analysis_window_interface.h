@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the program meets its analysis window. The window and its plotting
 // live in a library of their own that the program loads from its own folder
 // the first time the window is asked for, so that start-up pays nothing for
@@ -58,6 +59,6 @@ inline constexpr int Analysis_window_interface_version = 1;
 // library was built for another interface version.
 extern "C" {
 using Create_analysis_window_function = quimbrell::Analysis_window* (*)(int interface_version,
-                                                                         quimbrell::Analysis_host* host);
+                                                                        quimbrell::Analysis_host* host);
 }
 inline constexpr char Create_analysis_window_symbol[] = "quimbrell_create_analysis_window";

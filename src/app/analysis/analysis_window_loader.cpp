@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "analysis_window_loader.h"
 
 #include "platform.h"
@@ -30,14 +31,15 @@ QString Analysis_window_loader::Create_window() {
         return Analysis_library_message(path, QStringLiteral("файл не найден. Установите программу заново."));
     library_.setFileName(path);
     if (!library_.load()) return Analysis_library_message(path, library_.errorString() + QLatin1Char('.'));
-    const auto create = reinterpret_cast<Create_analysis_window_function>(library_.resolve(Create_analysis_window_symbol));
+    const auto create = reinterpret_cast<Create_analysis_window_function>(
+        library_.resolve(Create_analysis_window_symbol));
     if (!create)
         return Analysis_library_message(
             path, QStringLiteral("в ней нет функции %1.").arg(QLatin1String(Create_analysis_window_symbol)));
     window_.reset(create(Analysis_window_interface_version, this));
     if (!window_)
-        return Analysis_library_message(
-            path, QStringLiteral("она от другой версии программы. Установите программу заново."));
+        return Analysis_library_message(path,
+                                        QStringLiteral("она от другой версии программы. Установите программу заново."));
     return {};
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's side of the analysis window: loads its library from the
 // program's own folder the first time the window is asked for, keeps the
 // one window, and tells the user why when the library cannot be loaded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "links_tab.h"
 
 #include "number_texts.h"
@@ -65,9 +66,10 @@ void Links_tab::Show(const analysis::Analysis& a, const QString& s) {
     const std::optional<int> recommended = a.recommended_links;
     explanation_->setText(
         recommended
-            ? QStringLiteral("Рекомендуемое число звеньев — %1 (★): из вариантов без резонанса, которые после "
-                             "увеличения ёмкости обеспечивают заданную пульсацию, у него наименьшая запасённая энергия — "
-                             "мера размеров и стоимости дросселей и конденсаторов.")
+            ? QStringLiteral(
+                  "Рекомендуемое число звеньев — %1 (★): из вариантов без резонанса, которые после "
+                  "увеличения ёмкости обеспечивают заданную пульсацию, у него наименьшая запасённая энергия — "
+                  "мера размеров и стоимости дросселей и конденсаторов.")
                   .arg(*recommended)
             : QStringLiteral("Ни один вариант от 1 до 8 звеньев не обеспечивает заданную пульсацию без резонанса."));
 
@@ -84,9 +86,10 @@ void Links_tab::Show(const analysis::Analysis& a, const QString& s) {
             const auto optional = [&s](const std::optional<double>& value, double scale, int digits) {
                 return value ? Number_text(*value * scale, digits, s) : QStringLiteral("—");
             };
-            cells << Number_text(Millihenries(row.inductance_h), 4, s) << Number_text(Microfarads(row.capacitance_f), 4, s)
-                  << Number_text(row.ripple_out_v, 3, s) << optional(row.corrected_factor, 1, 4)
-                  << optional(row.corrected_capacitance_f, 1e6, 4) << optional(row.stored_energy_j, 1, 4);
+            cells << Number_text(Millihenries(row.inductance_h), 4, s)
+                  << Number_text(Microfarads(row.capacitance_f), 4, s) << Number_text(row.ripple_out_v, 3, s)
+                  << optional(row.corrected_factor, 1, 4) << optional(row.corrected_capacitance_f, 1e6, 4)
+                  << optional(row.stored_energy_j, 1, 4);
             if (row.resonance_warning) notes << QStringLiteral("возможен резонанс");
             if (!row.corrected_factor) notes << QStringLiteral("увеличение ёмкости не помогает");
         }
@@ -98,8 +101,10 @@ void Links_tab::Show(const analysis::Analysis& a, const QString& s) {
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment((c < 7 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-            if (row.fault) item->setToolTip(QString::fromUtf8(row.fault->data(), static_cast<qsizetype>(row.fault->size())));
-            else if (c == cells.size() - 1) item->setToolTip(cells[c]);
+            if (row.fault)
+                item->setToolTip(QString::fromUtf8(row.fault->data(), static_cast<qsizetype>(row.fault->size())));
+            else if (c == cells.size() - 1)
+                item->setToolTip(cells[c]);
             if (marked) {
                 QFont bold = item->font();
                 bold.setBold(true);

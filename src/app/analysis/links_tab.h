@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tab "Число звеньев": the same inputs designed with 1 to 8 links, the
 // recommended row marked, and "Применить", which writes the chosen number
 // into the main window's link-count field and calculates there.

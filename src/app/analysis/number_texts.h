@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers as the analysis window writes them: the locale's decimal
 // separator, a given number of significant digits, no trailing zeros.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "response_chart.h"
 
 #include "analysis_window_interface.h"
@@ -14,8 +15,8 @@
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QLegendMarker>
-#include <QLocale>
 #include <QLineSeries>
+#include <QLocale>
 #include <QLogValueAxis>
 #include <QMenu>
 #include <QPainter>
@@ -93,7 +94,8 @@ public:
             for (int multiple = 1; multiple <= 9; ++multiple) {
                 const double frequency = decade * multiple;
                 if (frequency < low || frequency > high) continue;
-                const int x = static_cast<int>(area_.left() + (std::log10(frequency) - log_low) / log_span * area_.width());
+                const int x = static_cast<int>(area_.left() +
+                                               (std::log10(frequency) - log_low) / log_span * area_.width());
                 painter->fillRect(QRect(x, pixels.top(), 1, pixels.height()), multiple == 1 ? major : minor);
             }
         }
@@ -124,13 +126,13 @@ QString Variant_title(Variant variant, analysis::Series series) {
 
 std::vector<double> Curve_frequencies(const analysis::Analysis& a, const analysis::Ladder& ladder) {
     const double from = a.range_from_hz, to = a.range_to_hz;
-    std::vector<double> frequencies =
-        analysis::Log_grid(from, to, [&ladder](double f) { return analysis::Frequency_step(ladder, f); });
+    std::vector<double> frequencies = analysis::Log_grid(
+        from, to, [&ladder](double f) { return analysis::Frequency_step(ladder, f); });
     const analysis::Peak_search search = analysis::Find_peaks(ladder, from, to);
     for (const analysis::Peak& peak : search.peaks) frequencies.push_back(peak.frequency_hz);
     frequencies.push_back(search.highest.frequency_hz);
-    for (const double marked : {a.design.ripple_frequency_hz, double(a.filter.Inputs.Ripple_frequency),
-                                a.design.resonant_frequency_hz})
+    for (const double marked :
+         {a.design.ripple_frequency_hz, double(a.filter.Inputs.Ripple_frequency), a.design.resonant_frequency_hz})
         frequencies.push_back(marked);
     std::sort(frequencies.begin(), frequencies.end());
     frequencies.erase(std::unique(frequencies.begin(), frequencies.end()), frequencies.end());
@@ -192,7 +194,8 @@ Response_chart::Response_chart(Analysis_host& host, QWidget* parent)
     for (std::size_t i = 0; i < curves_.size(); ++i) {
         const std::string_view name = analysis::Variant_name(Variants[i]);
         curves_[i].variant = Variants[i];
-        curves_[i].series = add(new QLineSeries, QStringLiteral("Curve_") + QLatin1String(name.data(), qsizetype(name.size())),
+        curves_[i].series = add(new QLineSeries,
+                                QStringLiteral("Curve_") + QLatin1String(name.data(), qsizetype(name.size())),
                                 Curve_pen(Variants[i]));
     }
     Build_legend_toggles();
@@ -278,7 +281,8 @@ void Response_chart::Show(const analysis::Analysis& a, const QString& separator)
     for (std::size_t i = 0; i < markers_.size(); ++i) {
         Marker& marker = markers_[i];
         marker.frequency = marks[i].shown ? marks[i].frequency : 0;
-        marker.label->setText(QStringLiteral("%1 = %2 Гц").arg(marks[i].label, Number_text(marks[i].frequency, 4, separator)));
+        marker.label->setText(
+            QStringLiteral("%1 = %2 Гц").arg(marks[i].label, Number_text(marks[i].frequency, 4, separator)));
         marker.tag->setRect(marker.label->boundingRect().adjusted(-2, 0, 2, 0));
     }
 
@@ -335,7 +339,7 @@ Response_chart::Ranges Response_chart::Current_ranges() const {
 void Response_chart::Place_marker_lines() {
     for (Marker& marker : markers_)
         marker.line->replace(marker.frequency > 0 ? QList<QPointF>{QPointF(marker.frequency, gain_axis_->min()),
-                                                                    QPointF(marker.frequency, gain_axis_->max())}
+                                                                   QPointF(marker.frequency, gain_axis_->max())}
                                                   : QList<QPointF>{});
 }
 
@@ -394,9 +398,11 @@ void Response_chart::Show_readout(QPointF position) {
     QStringList gains;
     for (const Curve& curve : curves_)
         if (curve.ladder && curve.series->isVisible())
-            gains << QStringLiteral("%1 %2 дБ").arg(curve.series->name(),
-                                                    Decibel_text(analysis::Gain_db(*curve.ladder, frequency), separator_));
-    emit Readout_changed(QStringLiteral("%1 Гц: %2").arg(Number_text(frequency, 4, separator_), gains.join(QStringLiteral("; "))));
+            gains << QStringLiteral("%1 %2 дБ")
+                         .arg(curve.series->name(),
+                              Decibel_text(analysis::Gain_db(*curve.ladder, frequency), separator_));
+    emit Readout_changed(
+        QStringLiteral("%1 Гц: %2").arg(Number_text(frequency, 4, separator_), gains.join(QStringLiteral("; "))));
 }
 
 void Response_chart::wheelEvent(QWheelEvent* event) {

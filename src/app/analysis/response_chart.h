@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tab "АЧХ": the gain of the filter in decibels against the frequency
 // on a logarithmic axis, one curve for each variant the analysis speaks of,
 // markers at the ripple, entered and resonant frequencies, the target line,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tab_parts.h"
 
 #include <QHBoxLayout>

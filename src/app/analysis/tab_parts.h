@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parts the analysis window's tabs are built of.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "values_tab.h"
 
 #include "number_texts.h"
@@ -42,9 +43,10 @@ struct Row {
 
 Values_tab::Values_tab(QWidget* parent)
     : QWidget(parent),
-      series_(Hinted(new QComboBox(this), "Series", QStringLiteral("Ряд стандартных номиналов (ГОСТ 28884, МЭК 60063)"))),
-      choke_resistance_(Resistance_box("Choke_resistance",
-                                       QStringLiteral("Сопротивление обмотки каждого дросселя постоянному току"), this)),
+      series_(
+          Hinted(new QComboBox(this), "Series", QStringLiteral("Ряд стандартных номиналов (ГОСТ 28884, МЭК 60063)"))),
+      choke_resistance_(Resistance_box(
+          "Choke_resistance", QStringLiteral("Сопротивление обмотки каждого дросселя постоянному току"), this)),
       esr_(Resistance_box("Esr", QStringLiteral("Эквивалентное последовательное сопротивление каждого конденсатора"),
                           this)),
       table_(Read_only_table("Values_table", this)) {
@@ -106,7 +108,8 @@ void Values_tab::Show(const analysis::Analysis& a, const QString& s) {
         {QStringLiteral("Пульсация на выходе, В"),
          {volts(a.check.ripple_out_v), corrected ? volts(corrected->ripple_out_v) : none,
           volts(a.standard.ripple_out_v)}},
-        {QStringLiteral("Ёмкость увеличена, раз"), {QStringLiteral("1"), corrected ? Number_text(corrected->factor, 4, s) : none, none}},
+        {QStringLiteral("Ёмкость увеличена, раз"),
+         {QStringLiteral("1"), corrected ? Number_text(corrected->factor, 4, s) : none, none}},
         {corrected ? QStringLiteral("Нагрузки на элементы (с увеличенной ёмкостью)")
                    : QStringLiteral("Нагрузки на элементы (расчёт)"),
          {}},
@@ -121,13 +124,14 @@ void Values_tab::Show(const analysis::Analysis& a, const QString& s) {
     for (std::size_t i = 0; i < a.stress.choke_current_peak_a.size(); ++i)
         rows.push_back({QStringLiteral("Пиковый ток дросселя L%1, А").arg(i + 1),
                         {Number_text(a.stress.choke_current_peak_a[i], 3, s)}});
-    const std::string& wire = a.filter.Label_texts_shown[0];
+    const std::string& wire = a.filter.Label_texts_shown[Result_kind::Wire_diameter];
     rows.push_back({QStringLiteral("Диаметр провода обмотки дросселя (по расчёту), мм"),
                     {wire.empty() ? none : QString::fromStdString(wire)}});
     rows.push_back({QStringLiteral("Демпфирующая цепь на каждом конденсаторе"), {}});
     rows.push_back({QStringLiteral("Сопротивление Rd, Ом"), {Number_text(a.damping.resistance_ohm, 3, s)}});
     rows.push_back({QStringLiteral("Ёмкость Cd, мкФ"), {uf(a.damping.capacitance_f)}});
-    rows.push_back({QStringLiteral("Наибольший подъём АЧХ с демпфированием, дБ"), {Decibel_text(a.damping.peak_gain_db, s)}});
+    rows.push_back(
+        {QStringLiteral("Наибольший подъём АЧХ с демпфированием, дБ"), {Decibel_text(a.damping.peak_gain_db, s)}});
 
     table_->clearSpans();
     table_->setRowCount(static_cast<int>(rows.size()));
@@ -162,7 +166,9 @@ QString Values_tab::Table_text() const {
     for (int r = 0; r < table_->rowCount(); ++r) {
         QStringList cells;
         // A heading is one cell, a row with one value two.
-        const int used = table_->columnSpan(r, 0) == Columns ? 1 : table_->columnSpan(r, 1) == Columns - 1 ? 2 : Columns;
+        const int used = table_->columnSpan(r, 0) == Columns       ? 1
+                         : table_->columnSpan(r, 1) == Columns - 1 ? 2
+                                                                   : Columns;
         for (int c = 0; c < used; ++c) cells << table_->item(r, c)->text();
         lines << cells.join(QLatin1Char('\t'));
     }

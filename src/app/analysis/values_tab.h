@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tab "Номиналы": the options of the analysis (standard series, choke
 // resistance, capacitor ESR) and the table of the parts: L and C of the
 // design, the corrected design and the standard values, what the parts must

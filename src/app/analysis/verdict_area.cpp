@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "verdict_area.h"
 
 #include <QAction>
@@ -74,8 +75,7 @@ private:
     Verdict_kind kind_ = Verdict_kind::Message;
 };
 
-Verdict_area::Verdict_area(QWidget* parent)
-    : QFrame(parent), sign_(new Verdict_sign(this)), text_(new QLabel(this)) {
+Verdict_area::Verdict_area(QWidget* parent) : QFrame(parent), sign_(new Verdict_sign(this)), text_(new QLabel(this)) {
     setObjectName(QStringLiteral("Verdict"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);

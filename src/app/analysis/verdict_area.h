@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The verdict at the top of the analysis window: a sign that reads without
 // colour (a tick, a cross, an exclamation mark) on a tinted band, and the
 // verdict's paragraphs beside it.

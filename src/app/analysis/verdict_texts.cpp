@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "verdict_texts.h"
 
 #include "number_texts.h"
@@ -16,8 +17,7 @@ QString Standard_values_text(const analysis::Analysis& a, const QString& s) {
     const analysis::Standard_values& standard = a.standard;
     QString text = QStringLiteral("%1 мГн, %2 мкФ — пульсация %3")
                        .arg(Number_text(Millihenries(standard.inductance_h), 4, s),
-                            Number_text(Microfarads(standard.capacitance_f), 4, s),
-                            Volts(standard.ripple_out_v, s));
+                            Number_text(Microfarads(standard.capacitance_f), 4, s), Volts(standard.ripple_out_v, s));
     if (!standard.meets_target) text += QStringLiteral(", больше заданной");
     return text;
 }
@@ -28,23 +28,27 @@ QString Check_line(const analysis::Analysis& a, const QString& s) {
     const QString target_text = Number_text(target, 4, s) + QStringLiteral(" В");
     const QString series = Series_label(a.standard.series);
     if (a.check.meets_target)
-        return QStringLiteral("Фильтр обеспечивает заданную пульсацию: %1 при заданной %2. "
-                              "Стандартные номиналы (%3): %4.")
+        return QStringLiteral(
+                   "Фильтр обеспечивает заданную пульсацию: %1 при заданной %2. "
+                   "Стандартные номиналы (%3): %4.")
             .arg(ripple, target_text, series, Standard_values_text(a, s));
     QString line = QStringLiteral("Пульсация на выходе %1 больше заданной %2. ").arg(ripple, target_text);
     if (!a.corrected)
-        return line + QStringLiteral("Увеличение ёмкости конденсаторов даже в 1000 раз не обеспечивает заданную "
-                                     "пульсацию: выберите другое число звеньев на вкладке «Число звеньев».");
-    return line + QStringLiteral("Ёмкость каждого конденсатора нужно увеличить в %1 раза, до %2 мкФ; "
-                                 "стандартные номиналы (%3): %4.")
+        return line + QStringLiteral(
+                          "Увеличение ёмкости конденсаторов даже в 1000 раз не обеспечивает заданную "
+                          "пульсацию: выберите другое число звеньев на вкладке «Число звеньев».");
+    return line + QStringLiteral(
+                      "Ёмкость каждого конденсатора нужно увеличить в %1 раза, до %2 мкФ; "
+                      "стандартные номиналы (%3): %4.")
                       .arg(Number_text(a.corrected->factor, 4, s),
                            Number_text(Microfarads(a.corrected->capacitance_f), 4, s), series,
                            Standard_values_text(a, s));
 }
 
 QString Resonance_line(const analysis::Analysis& a, const QString& s) {
-    return QStringLiteral("Резонансный подъём %1 дБ на частоте %2 Гц; демпфирующая цепь %3 Ом + %4 мкФ "
-                          "на каждом конденсаторе снижает его до %5 дБ.")
+    return QStringLiteral(
+               "Резонансный подъём %1 дБ на частоте %2 Гц; демпфирующая цепь %3 Ом + %4 мкФ "
+               "на каждом конденсаторе снижает его до %5 дБ.")
         .arg(Decibel_text(a.highest.gain_db, s), Number_text(a.highest.frequency_hz, 3, s),
              Number_text(a.damping.resistance_ohm, 3, s), Number_text(Microfarads(a.damping.capacitance_f), 4, s),
              Decibel_text(a.damping.peak_gain_db, s));
@@ -53,8 +57,9 @@ QString Resonance_line(const analysis::Analysis& a, const QString& s) {
 QString Entered_frequency_line(const analysis::Analysis& a, const analysis::Entered_frequency_check& entered,
                                const QString& s) {
     const double ripple_in = a.filter.Inputs.Ripple_in;
-    return QStringLiteral("Расчёт принимает частоту пульсаций равной m·f = %1 Гц. Если %2 Гц — частота самих "
-                          "пульсаций, фильтр пропустит %3 из %4 (%5 дБ).")
+    return QStringLiteral(
+               "Расчёт принимает частоту пульсаций равной m·f = %1 Гц. Если %2 Гц — частота самих "
+               "пульсаций, фильтр пропустит %3 из %4 (%5 дБ).")
         .arg(Number_text(a.design.ripple_frequency_hz, 4, s), Number_text(entered.frequency_hz, 4, s),
              Volts(entered.ripple_out_v, s), Number_text(ripple_in, 4, s) + QStringLiteral(" В"),
              Decibel_text(20 * std::log10(entered.ripple_out_v / ripple_in), s));
@@ -70,7 +75,8 @@ QString Series_label(analysis::Series series) {
 Verdict Analysis_verdict(const analysis::Analysis& a, const QString& s) {
     Verdict verdict;
     verdict.kind = a.check.meets_target ? Verdict_kind::Meets : Verdict_kind::Misses;
-    if (a.design.resonance_warning) verdict.lines << QString::fromUtf8(Resonance_message.data(), Resonance_message.size());
+    if (a.design.resonance_warning)
+        verdict.lines << QString::fromUtf8(Resonance_message.data(), Resonance_message.size());
     verdict.lines << Check_line(a, s);
     if (a.highest.gain_db > Notable_peak_db) verdict.lines << Resonance_line(a, s);
     if (a.check_at_entered_frequency) verdict.lines << Entered_frequency_line(a, *a.check_at_entered_frequency, s);

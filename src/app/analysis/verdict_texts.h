@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the verdict area says about an analysis, in the user's words.
 #pragma once
 
