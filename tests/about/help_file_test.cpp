@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The compiled help lies beside the executable, in Russian, with all its pages,
 // and the same pages as HTML in the folder "help" beside it.
+#include "build_info.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -2,6 +2,8 @@
 // The quimbrell command: --help and --version are answered without a display,
 // any other command line opens the window, and without a display the program
 // ends with one line and status 1 instead of Qt's abort.
+#include "build_info.h"
+
 #include <QProcess>
 #include <QtTest>
 
