@@ -6,6 +6,7 @@
 
 #include "Unit_Quimbrell.h"
 #include "desktop_platform.h"
+#include "fake_platform.h"
 #include "modal_watch.h"
 #include "save_command.h"
 
@@ -25,19 +26,6 @@ void Describe_documents(const QString& home, const QString& line) {
     QVERIFY(dirs.open(QIODevice::WriteOnly));
     dirs.write(line.toUtf8() + '\n');
 }
-
-// The real save dialog and files; the help file "opens" in a folder of the test's choice.
-class Help_folder_platform : public quimbrell::Desktop_platform {
-public:
-    QString application_folder;
-    QStringList shown;
-    QString Application_folder() override { return application_folder; }
-    void Open_document(const QString& path, quimbrell::Open_answer answer) override {
-        shown << path;
-        answer(quimbrell::Open_outcome::Opened);
-    }
-    void Show_message(QWidget*, const QString& text) override { shown << text; }
-};
 
 }  // namespace
 
@@ -88,8 +76,9 @@ void Save_start_test::bare_name_after_help_lands_in_documents() {
     help.close();
     const QString start_directory = QDir::currentPath();
 
-    Help_folder_platform platform;
+    Fake_platform platform;  // the real save dialog and files; the help "opens" in a folder of the test's choice
     platform.application_folder = program.path();
+    platform.real_save_dialog = true;
     TQuimbrell window(platform);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -118,5 +107,6 @@ void Save_start_test::bare_name_after_help_lands_in_documents() {
     QCOMPARE(started_in, QDir(documents).canonicalPath());
     QVERIFY(QFileInfo(documents + QStringLiteral("/отчёт.txt")).isFile());
     QCOMPARE(QDir(program.path()).entryList(QDir::Files), QStringList{QStringLiteral("Help for Quimbrell.chm")});
-    QCOMPARE(platform.shown, QStringList{QStringLiteral("Help for Quimbrell.chm")});
+    QCOMPARE(platform.Documents(), QStringList{QStringLiteral("Help for Quimbrell.chm")});
+    QVERIFY(platform.Messages().isEmpty());
 }

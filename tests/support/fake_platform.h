@@ -24,6 +24,7 @@ public:
     std::deque<bool> answers;                       // confirmations: true is "Да"
     std::deque<std::optional<QString>> save_paths;  // the save dialog: a path, or nothing for Cancel
     std::deque<quimbrell::Open_outcome> outcomes;   // hand-offs to the desktop
+    bool real_save_dialog = false;                  // show Qt's own dialog instead of answering from the queue
 
     // What the program showed and asked, in order: "message: …", "confirm: …",
     // "error: …", "save dialog", "document: …", "url: …".
@@ -62,9 +63,10 @@ public:
         answers.pop_front();
         return answer;
     }
-    std::optional<QString> Choose_save_path(QWidget*, const quimbrell::Save_dialog_request& request) override {
+    std::optional<QString> Choose_save_path(QWidget* parent, const quimbrell::Save_dialog_request& request) override {
         log << QStringLiteral("save dialog");
         save_requests.push_back(request);
+        if (real_save_dialog) return Desktop_platform::Choose_save_path(parent, request);
         if (save_paths.empty()) {
             unanswered << QStringLiteral("save dialog");
             return std::nullopt;
