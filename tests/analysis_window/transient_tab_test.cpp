@@ -210,8 +210,10 @@ private slots:
             QCOMPARE(current->name(), QStringLiteral("Ток дросселя L1, А"));
         }
         // A test-only look at the result.
-        if (const QString picture = qEnvironmentVariable("QUIMBRELL_TRANSIENT_SCREENSHOT"); !picture.isEmpty() && inrush_a > 0)
+        if (const QString picture = qEnvironmentVariable("QUIMBRELL_TRANSIENT_SCREENSHOT"); !picture.isEmpty() && inrush_a > 0) {
+            QTest::qWait(300);  // the chart lays its labels out later
             f.Analysis_window()->grab().save(picture);
+        }
     }
 
     // However a run is stopped, the child is gone (ended and reaped) and the

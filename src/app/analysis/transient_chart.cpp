@@ -76,7 +76,7 @@ Transient_chart::Transient_chart(QWidget* parent)
     current_axis_->setTitleBrush(Current_color);
     current_axis_->setLabelsColor(Current_color);
     current_axis_->setGridLineVisible(false);  // the voltage's grid serves both
-    for (QValueAxis* axis : {time_axis_, voltage_axis_, current_axis_}) axis->setLabelFormat(QStringLiteral("%g"));
+    for (QValueAxis* axis : {time_axis_, voltage_axis_, current_axis_}) axis->setLabelFormat(QStringLiteral("%.4g"));  // localized labels need the precision
     chart->addAxis(time_axis_, Qt::AlignBottom);
     chart->addAxis(voltage_axis_, Qt::AlignLeft);
     chart->addAxis(current_axis_, Qt::AlignRight);
@@ -104,6 +104,7 @@ void Transient_chart::Show(const Simulation_result& result) {
     supply_->replace({QPointF(0, supply_v), QPointF(end_ms, supply_v)});
     current_->setName(QStringLiteral("Ток дросселя %1, А").arg(result.first_choke));
     time_axis_->setRange(0, end_ms);
+    time_axis_->applyNiceNumbers();
     Fit(voltage_axis_, output, supply_v);
     Fit(current_axis_, current, 0);
     for (QLineSeries* series : {output_, current_, supply_}) series->setVisible(true);

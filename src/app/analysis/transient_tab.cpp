@@ -172,8 +172,8 @@ Transient_tab::Transient_tab(Analysis_host& host, QWidget* parent)
     split->setChildrenCollapsible(false);
     split->addWidget(chart_);
     split->addWidget(figures_);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setStretchFactor(0, 1);
+    split->setSizes({600, 400});  // the plot wider than the figures, whatever their texts' widths
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(options);
