@@ -149,19 +149,22 @@ Transient_tab::Transient_tab(Analysis_host& host, QWidget* parent)
     figures_->horizontalHeader()->setStretchLastSection(true);
     figures_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
-    auto* options = new QHBoxLayout;
-    const auto add = [&](const QString& caption, QWidget* field) {
+    // Two rows, so that the tab does not widen the window.
+    auto* choices = new QHBoxLayout;
+    auto* source = new QHBoxLayout;
+    const auto add = [this](QHBoxLayout* row, const QString& caption, QWidget* field) {
         auto* label = new QLabel(caption, this);
         label->setBuddy(field);
-        options->addWidget(label);
-        options->addWidget(field);
-        options->addSpacing(12);
+        row->addWidget(label);
+        row->addWidget(field);
+        row->addSpacing(12);
     };
-    add(QStringLiteral("С&ценарий:"), scenario_);
-    add(QStringLiteral("Вари&ант:"), variant_);
-    add(QStringLiteral("Сопротивление &источника:"), source_resistance_);
-    options->addStretch(1);
-    options->addWidget(simulate_);
+    add(choices, QStringLiteral("С&ценарий:"), scenario_);
+    add(choices, QStringLiteral("Вари&ант:"), variant_);
+    choices->addStretch(1);
+    add(source, QStringLiteral("Сопротивление &источника:"), source_resistance_);
+    source->addStretch(1);
+    source->addWidget(simulate_);
 
     auto* status_row = new QHBoxLayout;
     status_row->addWidget(status_, 1);
@@ -176,7 +179,8 @@ Transient_tab::Transient_tab(Analysis_host& host, QWidget* parent)
     split->setSizes({600, 400});  // the plot wider than the figures, whatever their texts' widths
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(options);
+    layout->addLayout(choices);
+    layout->addLayout(source);
     layout->addLayout(status_row);
     layout->addWidget(split, 1);
 
