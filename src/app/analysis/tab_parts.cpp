@@ -1,9 +1,12 @@
 #include "tab_parts.h"
 
+#include <QChart>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLegend>
+#include <QLocale>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -46,6 +49,16 @@ void Offer_corrected_variant(QComboBox* variants, bool offered) {
     const int corrected = variants->findData(static_cast<int>(analysis::Variant::Corrected));
     if (!offered && variants->currentIndex() == corrected) variants->setCurrentIndex(0);
     if (auto* model = qobject_cast<QStandardItemModel*>(variants->model())) model->item(corrected)->setEnabled(offered);
+}
+
+QChart* New_window_chart() {
+    auto* chart = new QChart;
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale());
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->setBackgroundRoundness(0);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    return chart;
 }
 
 QDoubleSpinBox* Resistance_box(const char* name, const QString& hint, QWidget* parent) {

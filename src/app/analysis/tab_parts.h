@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 
+class QChart;
 class QComboBox;
 class QDoubleSpinBox;
 class QTableWidget;
@@ -37,6 +38,10 @@ QComboBox* Variant_box(const char* name, const QString& hint, QWidget* parent);
 // The corrected variant can be chosen only when the analysis has one; when
 // it was chosen and is gone, the choice falls back to the design.
 void Offer_corrected_variant(QComboBox* variants, bool offered);
+
+// A chart as the window's plots have it: numbers in the locale's way, thin
+// margins, square corners, the legend below.
+QChart* New_window_chart();
 
 // A resistance in ohms, 0 to 100 kOhm, in the locale's numbers.
 QDoubleSpinBox* Resistance_box(const char* name, const QString& hint, QWidget* parent);

@@ -1,7 +1,8 @@
 #include "transient_chart.h"
 
+#include "tab_parts.h"
+
 #include <QLineSeries>
-#include <QLocale>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -60,12 +61,7 @@ Transient_chart::Transient_chart(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setRenderHint(QPainter::Antialiasing);
 
-    auto* chart = new QChart;
-    chart->setLocalizeNumbers(true);
-    chart->setLocale(QLocale());
-    chart->setMargins(QMargins(2, 2, 2, 2));
-    chart->setBackgroundRoundness(0);
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    QChart* chart = New_window_chart();
     setChart(chart);
 
     time_axis_->setTitleText(QStringLiteral("Время, мс"));
