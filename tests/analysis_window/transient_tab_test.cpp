@@ -106,11 +106,12 @@ private:
     QTemporaryDir dir_;
 };
 
-// Writes its id, then works slowly, reporting progress.
-const QByteArray Slow_script = R"(echo $$ > "$folder/pid"
-i=1
-while [ $i -le 100 ]; do echo "progress $i" >&2; sleep 0.2; i=$((i + 1)); done
-)";
+// Writes its id, then works slowly, reporting progress, for a minute: far
+// longer than a test waits for it to go.
+const QByteArray Slow_script = R"sh(echo $$ > "$folder/pid"
+i=3
+while [ $i -le 300 ]; do echo "progress $((i / 3))" >&2; sleep 0.2; i=$((i + 1)); done
+)sh";
 
 // Standard error of this process goes to a file while it lives.
 class Error_capture {
