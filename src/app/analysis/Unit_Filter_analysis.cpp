@@ -6,6 +6,7 @@
 #include "platform.h"
 #include "response_chart.h"
 #include "tab_parts.h"
+#include "transient_tab.h"
 #include "values_tab.h"
 #include "verdict_area.h"
 
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,7 +41,9 @@ TFilter_analysis::TFilter_analysis(Analysis_host& host)
       readout_(new QLabel(this)),
       values_(new Values_tab(this)),
       links_(new Links_tab(this)),
-      netlist_variant_(new QComboBox(this)),
+      transient_(new Transient_tab(host, this)),
+      netlist_variant_(Variant_box("Netlist_variant", QStringLiteral("Какой вариант фильтра записать в схему для SPICE"),
+                                   this)),
       save_netlist_(new QPushButton(this)) {
     setObjectName(QStringLiteral("Filter_analysis"));
     setWindowTitle(QStringLiteral("Анализ фильтра — Quimbrell"));
@@ -54,6 +56,7 @@ TFilter_analysis::TFilter_analysis(Analysis_host& host)
     tabs_->addTab(Build_response_tab(), QStringLiteral("АЧХ"));
     tabs_->addTab(values_, QStringLiteral("Номиналы"));
     tabs_->addTab(links_, QStringLiteral("Число звеньев"));
+    tabs_->addTab(transient_, QStringLiteral("Переходный процесс"));
     auto* content_layout = new QVBoxLayout(content_);
     content_layout->setContentsMargins(0, 0, 0, 0);
     content_layout->addWidget(tabs_, 1);
@@ -100,11 +103,6 @@ QWidget* TFilter_analysis::Build_response_tab() {
 
 QWidget* TFilter_analysis::Build_netlist_row() {
     auto* row = new QWidget(content_);
-    Hinted(netlist_variant_, "Netlist_variant", QStringLiteral("Какой вариант фильтра записать в схему для SPICE"));
-    for (const auto& [variant, title] :
-         {std::pair(Variant::Design, "расчёт"), std::pair(Variant::Corrected, "с увеличенной ёмкостью"),
-          std::pair(Variant::Standard, "стандартные номиналы"), std::pair(Variant::Damped, "с демпфирующей цепью")})
-        netlist_variant_->addItem(QString::fromUtf8(title), static_cast<int>(variant));
     Hinted(save_netlist_, "Save_netlist",
            QStringLiteral("Записать выбранный вариант фильтра в файл схемы, который читают ngspice и другие программы "
                           "SPICE"));
@@ -131,7 +129,7 @@ void TFilter_analysis::Open() {
 
 void TFilter_analysis::Analyse() {
     separator_ = host_.Decimal_separator();
-    const std::array<QString, 7> fields = host_.Field_texts();
+    const std::array<QString, 7> fields = analysed_texts_ = host_.Field_texts();
     std::array<std::string, 7> utf8;
     Input_texts texts;
     for (std::size_t i = 0; i < fields.size(); ++i) texts[i] = utf8[i] = fields[i].toStdString();
@@ -149,10 +147,8 @@ void TFilter_analysis::Show_analysis(const analysis::Analysis& a) {
     chart_->Set_greyed(false);
     values_->Show(a, separator_);
     links_->Show(a, separator_);
-    const int corrected = netlist_variant_->findData(static_cast<int>(Variant::Corrected));
-    if (!a.corrected && netlist_variant_->currentIndex() == corrected) netlist_variant_->setCurrentIndex(0);
-    if (auto* model = qobject_cast<QStandardItemModel*>(netlist_variant_->model()))
-        model->item(corrected)->setEnabled(a.corrected.has_value());
+    transient_->Show({analysed_texts_, separator_, values_->Options(), a.corrected.has_value()});
+    Offer_corrected_variant(netlist_variant_, a.corrected.has_value());
     content_->setEnabled(true);
 }
 
@@ -161,6 +157,7 @@ void TFilter_analysis::Show_message(const QString& message) {
     // What was shown before stays, greyed: it belongs to other inputs.
     chart_->Set_greyed(true);
     content_->setEnabled(false);
+    transient_->Clear();
     analysis_.reset();
 }
 
@@ -180,6 +177,9 @@ void TFilter_analysis::Save_netlist() {
 
 void TFilter_analysis::hideEvent(QHideEvent* event) {
     Remember_geometry();
+    // Closing the window stops its simulation; minimizing it (a hide by the
+    // window system) does not.
+    if (!event->spontaneous()) transient_->Cancel();
     QWidget::hideEvent(event);
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The analysis window "Анализ фильтра — Quimbrell": the verdict on the filter
 // of the main window's fields, its response plot, its parts and the
-// link-count table, analysed again after each Calculate. One non-modal
+// link-count table and the simulated switch-on or load step, analysed again
+// after each Calculate. One non-modal
 // window; its size and place are remembered between runs.
 #pragma once
 
@@ -20,6 +21,7 @@ class QTabWidget;
 namespace quimbrell::analysis_window {
 
 class Links_tab;
+class Transient_tab;
 class Response_chart;
 class Values_tab;
 class Verdict_area;
@@ -48,6 +50,7 @@ private:
     Analysis_host& host_;
     QString separator_ = QStringLiteral(".");
     std::optional<analysis::Analysis> analysis_;
+    std::array<QString, 7> analysed_texts_;  // the field texts of analysis_
 
     Verdict_area* verdict_;
     QWidget* content_;  // greyed while the verdict shows a message
@@ -56,6 +59,7 @@ private:
     QLabel* readout_;
     Values_tab* values_;
     Links_tab* links_;
+    Transient_tab* transient_;
     QComboBox* netlist_variant_;
     QPushButton* save_netlist_;
     QString netlist_offered_path_ = QStringLiteral("Схема фильтра");

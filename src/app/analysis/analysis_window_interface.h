@@ -32,6 +32,9 @@ public:
     // chosen path (offered again next time), nothing when cancelled.
     virtual std::optional<QString> Save_file(QWidget* owner, const Save_dialog_request& request,
                                              const std::string& bytes) = 0;
+    // The path of quimbrell-calc in the program's folder, which the window
+    // runs for its simulations (ngspice never comes into the program).
+    virtual QString Calculator_program() = 0;
 
 protected:
     ~Analysis_host() = default;
@@ -51,7 +54,7 @@ public:
 
 // Raised whenever the two classes above change, so that a library left over
 // from another build is refused instead of called wrongly.
-inline constexpr int Analysis_window_interface_version = 1;
+inline constexpr int Analysis_window_interface_version = 2;
 
 }  // namespace quimbrell
 

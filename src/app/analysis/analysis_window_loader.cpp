@@ -68,4 +68,8 @@ std::optional<QString> Analysis_window_loader::Save_file(QWidget* owner, const S
     return quimbrell::Save_file(platform_, owner, request, bytes);
 }
 
+QString Analysis_window_loader::Calculator_program() {
+    return platform_.Application_folder() + QStringLiteral("/quimbrell-calc");
+}
+
 }  // namespace quimbrell

@@ -46,6 +46,7 @@ private:
     void Apply_link_count(int links) override;
     std::optional<QString> Save_file(QWidget* owner, const Save_dialog_request& request,
                                      const std::string& bytes) override;
+    QString Calculator_program() override;
 
     Platform& platform_;
     Field_texts_source field_texts_;

@@ -6,6 +6,7 @@
 #include "peaks.h"
 #include "platform.h"
 #include "search.h"
+#include "tab_parts.h"
 #include "verdict_texts.h"
 
 #include <QBuffer>
@@ -149,12 +150,7 @@ Response_chart::Response_chart(Analysis_host& host, QWidget* parent)
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
 
-    auto* chart = new QChart;
-    chart->setLocalizeNumbers(true);
-    chart->setLocale(QLocale());
-    chart->setMargins(QMargins(2, 2, 2, 2));
-    chart->setBackgroundRoundness(0);
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    QChart* chart = New_window_chart();
     setChart(chart);
 
     frequency_axis_->setBase(10);

@@ -22,16 +22,6 @@ namespace {
 constexpr analysis::Series Series_choices[3] = {analysis::Series::E6, analysis::Series::E12, analysis::Series::E24};
 constexpr int Columns = 4;  // the quantity, then the design, the corrected design, the standard values
 
-QDoubleSpinBox* Resistance_box(const char* name, const QString& hint, QWidget* parent) {
-    auto* box = Hinted(new QDoubleSpinBox(parent), name, hint);
-    box->setRange(0, 100000);
-    box->setDecimals(3);
-    box->setSingleStep(0.01);
-    box->setSuffix(QStringLiteral(" Ом"));
-    box->setAccelerated(true);
-    return box;
-}
-
 // One row of the table: a caption and up to three cells; a row with one
 // value has it across the three value columns, a row with none is a heading.
 struct Row {

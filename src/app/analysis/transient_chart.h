@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// The plot of the tab "Переходный процесс": the output voltage (left axis)
+// and the first choke's current (right axis) against time in milliseconds,
+// with the supply voltage as a dashed line.
+#pragma once
+
+#include "simulation_result.h"
+
+#include <QChartView>
+
+class QLineSeries;
+class QValueAxis;
+
+namespace quimbrell::analysis_window {
+
+// At most `buckets` pairs of points: the lowest and the highest of each run
+// of points, in their order, so that no peak is lost to the thinning.
+QList<QPointF> Thinned_curve(const QList<QPointF>& points, qsizetype buckets);
+
+class Transient_chart : public QChartView {
+    Q_OBJECT
+public:
+    explicit Transient_chart(QWidget* parent = nullptr);
+    void Show(const Simulation_result& result);
+    void Clear();
+
+private:
+    QLineSeries* output_;
+    QLineSeries* current_;
+    QLineSeries* supply_;
+    QValueAxis* time_axis_;
+    QValueAxis* voltage_axis_;
+    QValueAxis* current_axis_;
+};
+
+}  // namespace quimbrell::analysis_window
