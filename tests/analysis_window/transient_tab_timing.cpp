@@ -4,6 +4,7 @@
 // switch-on, and from "Отмена" to the tab ready again, with a slow script in
 // the calculator's place. Prints the median and the slowest of each.
 //
+//   cmake -B build -DQUIMBRELL_BUILD_BENCH=ON && cmake --build build --target transient_tab_timing
 //   xvfb-run -a build/tests/analysis_window/transient_tab_timing [RUNS]
 #include "analysis_fixture.h"
 #include "analysis_window_loader.h"
