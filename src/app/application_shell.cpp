@@ -169,9 +169,9 @@ namespace {
 // every save is complete by then, and tearing down the application object and
 // the libraries behind it (platform theme, accessibility and input method
 // connections, the display connection) kept the process alive well after its
-// window had closed, the longer the more desktop services it had talked to. Only while the program owns the
-// clipboard does it return, to the normal teardown, which hands the copied
-// text to the desktop's clipboard manager.
+// window had closed, the longer the more desktop services it had talked to.
+// Only while the program owns the clipboard does it return, to the normal
+// teardown, which hands the copied text to the desktop's clipboard manager.
 void End_without_teardown() {
     if (QGuiApplication::clipboard()->ownsClipboard()) return;
     std::fflush(nullptr);

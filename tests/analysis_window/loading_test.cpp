@@ -32,8 +32,7 @@ class Loading_test : public QObject {
 private slots:
     void init() { f.Open(); }
     void cleanup() {
-        QVERIFY2(f.modals->seen.isEmpty(), qPrintable(f.modals->seen.join(QLatin1Char(','))));
-        f.Close();
+        f.Close_checked();
     }
 
     // First of all: nothing of the window is in the process before F7.

@@ -154,8 +154,7 @@ private slots:
         QVERIFY(f.window);
     }
     void cleanup() {
-        QVERIFY2(f.modals->seen.isEmpty(), qPrintable(f.modals->seen.join(QLatin1Char(','))));
-        f.Close();
+        f.Close_checked();
     }
 
     // The real engine: the figures of the run, as the calculator prints them,

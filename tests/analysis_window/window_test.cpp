@@ -199,8 +199,7 @@ private slots:
         QVERIFY(f.window);
     }
     void cleanup() {
-        QVERIFY2(f.modals->seen.isEmpty(), qPrintable(f.modals->seen.join(QLatin1Char(','))));
-        f.Close();
+        f.Close_checked();
     }
 
     void examples_give_the_engines_verdict_data() {

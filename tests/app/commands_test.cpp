@@ -40,8 +40,7 @@ void Show_one_link_results() {
 void Commands_test::init() { f.Open(); }
 
 void Commands_test::cleanup() {
-    QVERIFY2(f.modals->seen.isEmpty(), qPrintable(f.modals->seen.join(QLatin1Char(','))));
-    f.Close();
+    f.Close_checked();
 }
 
 void Commands_test::calculate_after_preset_data() {

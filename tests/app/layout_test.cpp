@@ -26,8 +26,7 @@ void Layout_test::init() {
 }
 
 void Layout_test::cleanup() {
-    QVERIFY2(f.modals->seen.isEmpty(), qPrintable(f.modals->seen.join(QLatin1Char(','))));
-    f.Close();
+    f.Close_checked();
 }
 
 void Layout_test::window_frame() {

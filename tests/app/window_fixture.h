@@ -33,6 +33,13 @@ struct Window_fixture {
         modals.reset();
         platform.reset();
     }
+    // Closes the window after a test; any modal window the test did not
+    // answer fails it.
+    void Close_checked() {
+        const QStringList seen = modals->seen;
+        Close();
+        QVERIFY2(seen.isEmpty(), qPrintable(seen.join(QLatin1Char(','))));
+    }
 
     template <typename T = QWidget>
     T* Find(const QString& name) const {

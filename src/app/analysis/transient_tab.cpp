@@ -187,8 +187,7 @@ Transient_tab::Transient_tab(Analysis_host& host, QWidget* parent)
 
     connect(simulate_, &QPushButton::clicked, this, &Transient_tab::Simulate);
     connect(cancel_, &QPushButton::clicked, this, [this] {
-        run_->Cancel();
-        cancel_->setEnabled(false);
+        Cancel();
         Show_status(QStringLiteral("Моделирование останавливается..."));
     });
     connect(run_, &Simulation_run::Progress, progress_, &QProgressBar::setValue);
