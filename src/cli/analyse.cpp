@@ -14,29 +14,32 @@
 
 namespace quimbrell::cli {
 
-namespace {
+void Print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+int Show_message(std::string_view message, bool json) {
+    if (json)
+        Print(analysis::Message_json(message));
+    else
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+    return Message_shown;
+}
 
-}  // namespace
-
-std::optional<double> Resistance_option(const std::optional<std::string>& text, Decimal_separator separator) {
+std::optional<double> Resistance_option(const char* option, const std::optional<std::string>& text,
+                                        Decimal_separator separator) {
     if (!text) return 0.0;
     const auto value = Parse_number_text(*text, separator);
-    if (!value || !(*value >= 0 && *value <= DBL_MAX)) return std::nullopt;
-    return static_cast<double>(*value);
+    if (value && *value >= 0 && *value <= DBL_MAX) return static_cast<double>(*value);
+    std::fprintf(stderr, "quimbrell-calc: %s needs a resistance in ohms, zero or more\n%s", option, Usage_text());
+    return std::nullopt;
 }
 
 std::optional<analysis::Options> Analysis_settings(const Analyse_options& o, Decimal_separator separator) {
     analysis::Options settings;
     if (o.series) settings.series = *analysis::Series_named(*o.series);
-    const auto choke_resistance = Resistance_option(o.choke_resistance, separator);
-    const auto esr = Resistance_option(o.esr, separator);
-    if (!choke_resistance || !esr) {
-        std::fprintf(stderr, "quimbrell-calc: %s needs a resistance in ohms, zero or more\n%s",
-                     choke_resistance ? "--esr" : "--choke-resistance", Usage_text());
-        return std::nullopt;
-    }
+    const auto choke_resistance = Resistance_option("--choke-resistance", o.choke_resistance, separator);
+    if (!choke_resistance) return std::nullopt;
+    const auto esr = Resistance_option("--esr", o.esr, separator);
+    if (!esr) return std::nullopt;
     settings.choke_resistance = *choke_resistance;
     settings.esr = *esr;
     return settings;
@@ -56,6 +59,10 @@ void Missing_variant(analysis::Variant variant, const char* what) {
                  std::string(analysis::Variant_name(variant)).c_str(), what);
 }
 
+analysis::Variant Chosen_variant(const Analyse_options& options) {
+    return options.variant ? *analysis::Variant_named(*options.variant) : analysis::Variant::Design;
+}
+
 int Run_analyse(const Options& options, Decimal_separator separator) {
     const Analyse_options& o = options.analyse;
     const auto settings = Analysis_settings(o, separator);
@@ -63,14 +70,10 @@ int Run_analyse(const Options& options, Decimal_separator separator) {
     const analysis::Analysis_outcome outcome = Analyse_texts(options, *settings, separator);
     int status = Success;
     if (const auto* message = std::get_if<Message>(&outcome)) {
-        if (o.json && o.netlist_path != "-")
-            Print(analysis::Message_json(message->text));
-        else
-            std::fprintf(stderr, "%.*s\n", static_cast<int>(message->text.size()), message->text.data());
-        status = Message_shown;
+        status = Show_message(message->text, o.json);  // never with --netlist -, which takes no --format json
     } else {
         const analysis::Analysis& a = std::get<analysis::Analysis>(outcome);
-        const auto variant = o.variant ? *analysis::Variant_named(*o.variant) : analysis::Variant::Design;
+        const analysis::Variant variant = Chosen_variant(o);
         std::optional<std::string> netlist;
         if (o.netlist_path) {
             netlist = analysis::Netlist(a, variant);
@@ -95,12 +98,8 @@ int Run_analyse(const Options& options, Decimal_separator separator) {
                 Print(Analysis_summary(a));
                 if (with_response) Print(Response_text(response, variant));
             }
-            if (netlist) {
-                if (const auto failure = Write_report_file(*o.netlist_path, *netlist, options.force, "netlist file")) {
-                    std::fprintf(stderr, "quimbrell-calc: %s\n", failure->c_str());
-                    status = File_failure;
-                }
-            }
+            if (netlist && !Write_report_file(*o.netlist_path, *netlist, options.force, "netlist file"))
+                status = File_failure;
         }
     }
     return Flushed(status);

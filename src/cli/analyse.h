@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quimbrell::cli {
 
@@ -16,8 +17,10 @@ namespace quimbrell::cli {
 int Run_analyse(const Options& options, Decimal_separator separator);
 
 // A resistance option: a number text by the rules of the input fields, zero
-// or more; 0 when the option is absent, nothing when it is not usable.
-std::optional<double> Resistance_option(const std::optional<std::string>& text, Decimal_separator separator);
+// or more; 0 when the option is absent, nothing after printing the usage
+// error that names the option.
+std::optional<double> Resistance_option(const char* option, const std::optional<std::string>& text,
+                                        Decimal_separator separator);
 
 // The analysis' options from --series, --choke-resistance and --esr; nothing
 // after printing the usage error.
@@ -29,5 +32,14 @@ analysis::Analysis_outcome Analyse_texts(const Options& options, const analysis:
 
 // Says on standard error that the variant has no circuit, so no `what`.
 void Missing_variant(analysis::Variant variant, const char* what);
+
+// The variant of --variant, the design where none is given.
+analysis::Variant Chosen_variant(const Analyse_options& options);
+
+// Writes the text to standard output as it is.
+void Print(std::string_view text);
+// A message for the user: on standard error, or as JSON on standard output.
+// Returns the exit status of a message.
+int Show_message(std::string_view message, bool json);
 
 }  // namespace quimbrell::cli

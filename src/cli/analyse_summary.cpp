@@ -20,7 +20,6 @@ std::string Format(const char* format, double value) {
 // Each quantity in the unit engineers buy and read it in.
 std::string Millihenries(double henries) { return Summary_number(henries * 1e3) + " mH"; }
 std::string Microfarads(double farads) { return Summary_number(farads * 1e6) + " µF"; }
-std::string Quantity(double value, const char* unit) { return Summary_number(value) + " " + unit; }
 
 // Left-aligned in a column of the width, counting characters, not bytes.
 std::string Column(const std::string& text, std::size_t width) {
@@ -65,6 +64,8 @@ void Table(std::string& out, const Analysis& a) {
 }
 
 }  // namespace
+
+std::string Quantity(double value, const char* unit) { return Summary_number(value) + " " + unit; }
 
 std::string Summary_number(double value) {
     const double magnitude = std::fabs(value);

@@ -81,18 +81,12 @@ int Run_single(const cli::Options& options, Decimal_separator separator) {
 
     int status = Success;
     if (const auto* message = std::get_if<Message>(&outcome)) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(message->text.size()), message->text.data());
-        status = Message_shown;
+        status = cli::Show_message(message->text, false);
     } else {
         for (const std::string& line : report.results) std::printf("%s\n", line.c_str());
     }
-    if (options.report_path) {
-        const auto failure = cli::Write_report_file(*options.report_path, Report_bytes(report), options.force);
-        if (failure) {
-            std::fprintf(stderr, "quimbrell-calc: %s\n", failure->c_str());
-            status = File_failure;
-        }
-    }
+    if (options.report_path && !cli::Write_report_file(*options.report_path, Report_bytes(report), options.force))
+        status = File_failure;
     return Flushed(status);
 }
 

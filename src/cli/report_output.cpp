@@ -3,14 +3,16 @@
 
 #include "report_writer.h"
 
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace quimbrell::cli {
 
-std::optional<std::string> Write_report_file(const std::string& path, std::string_view bytes, bool replace,
-                                             std::string_view kind) {
-    const Report_write_result result =
-        Write_report(path, bytes, replace ? Existing_report::Replace : Existing_report::Keep);
+namespace {
+
+std::optional<std::string> Failure_text(const Report_write_result& result, const std::string& path,
+                                        std::string_view kind) {
     const auto failure = [&](const char* what) {
         return std::string(what) + " the " + std::string(kind) + " " + path + ": " + std::strerror(result.error);
     };
@@ -21,6 +23,16 @@ std::optional<std::string> Write_report_file(const std::string& path, std::strin
         case Report_write_step::Exists: return "refusing to replace the existing file " + path + " (use --force)";
     }
     return failure("cannot write");
+}
+
+}  // namespace
+
+bool Write_report_file(const std::string& path, std::string_view bytes, bool replace, std::string_view kind) {
+    const Report_write_result result =
+        Write_report(path, bytes, replace ? Existing_report::Replace : Existing_report::Keep);
+    const std::optional<std::string> failure = Failure_text(result, path, kind);
+    if (failure) std::fprintf(stderr, "quimbrell-calc: %s\n", failure->c_str());
+    return !failure;
 }
 
 }  // namespace quimbrell::cli

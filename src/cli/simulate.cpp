@@ -3,7 +3,6 @@
 
 #include "analyse.h"
 #include "exit_status.h"
-#include "json.h"
 #include "netlist.h"
 #include "report_output.h"
 #include "simulate_output.h"
@@ -40,17 +39,6 @@ void Catch_stop_signals() {
 
 int Stopped_status() { return 128 + (Stop_signal ? static_cast<int>(Stop_signal) : SIGINT); }
 
-void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-// A message for the user: on standard error, or as JSON on standard output.
-int Show_message(std::string_view message, bool json) {
-    if (json)
-        Print(analysis::Message_json(message));
-    else
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
-    return Message_shown;
-}
-
 // "progress N" lines on standard error, one whenever the whole percentage changes.
 Progress_function Progress_lines(bool wanted) {
     if (!wanted) return {};
@@ -84,17 +72,13 @@ int Run_simulate(const Options& options, Decimal_separator separator) {
     const Simulate_options& o = options.simulate;
     const auto settings = Analysis_settings(shared, separator);
     if (!settings) return Usage;
-    const auto source_resistance = Resistance_option(o.source_resistance, separator);
-    if (!source_resistance) {
-        std::fprintf(stderr, "quimbrell-calc: --source-resistance needs a resistance in ohms, zero or more\n%s",
-                     Usage_text());
-        return Usage;
-    }
+    const auto source_resistance = Resistance_option("--source-resistance", o.source_resistance, separator);
+    if (!source_resistance) return Usage;
 
     const analysis::Analysis_outcome outcome = Analyse_texts(options, *settings, separator);
     if (const auto* message = std::get_if<Message>(&outcome)) return Flushed(Show_message(message->text, shared.json));
     const analysis::Analysis& a = std::get<analysis::Analysis>(outcome);
-    const auto variant = shared.variant ? *analysis::Variant_named(*shared.variant) : analysis::Variant::Design;
+    const analysis::Variant variant = Chosen_variant(shared);
     const auto netlist = analysis::Netlist(a, variant);
     const auto ladder = analysis::Variant_ladder(a, variant);
     if (!netlist || !ladder) {
@@ -123,13 +107,8 @@ int Run_simulate(const Options& options, Decimal_separator separator) {
 
     int status = Success;
     Print(shared.json ? Simulation_json(report, o.waveforms) : Simulation_text(report));
-    if (o.csv_path) {
-        if (const auto failure =
-                Write_report_file(*o.csv_path, Waveforms_csv(report.result.Waveforms), options.force, "CSV file")) {
-            std::fprintf(stderr, "quimbrell-calc: %s\n", failure->c_str());
-            status = File_failure;
-        }
-    }
+    if (o.csv_path && !Write_report_file(*o.csv_path, Waveforms_csv(report.result.Waveforms), options.force, "CSV file"))
+        status = File_failure;
     return Flushed(status);
 }
 

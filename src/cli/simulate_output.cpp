@@ -14,7 +14,6 @@ namespace {
 
 namespace json = analysis::json;
 
-std::string Quantity(double value, const char* unit) { return Summary_number(value) + " " + unit; }
 std::string Milliseconds(double seconds) { return Quantity(seconds * 1e3, "ms"); }
 
 std::string Percent_above(double value, double reference) {

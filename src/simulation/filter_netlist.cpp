@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "filter_netlist.h"
 
+#include "number_format.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -147,12 +149,6 @@ std::optional<double> Parse_spice_number(std::string_view text) {
     return value;
 }
 
-std::string Spice_number_text(double value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 Netlist_outcome Read_filter_netlist(std::string_view text) {
     Filter_netlist netlist;
     std::optional<Source_values> source;
@@ -214,7 +210,6 @@ Netlist_outcome Read_filter_netlist(std::string_view text) {
 
 Deck_vectors Saved_vectors(const Filter_netlist& netlist, bool all_inductors) {
     Deck_vectors vectors;
-    vectors.Output = "out";
     vectors.Saved_nodes.push_back("out");
     for (const auto& capacitor : netlist.Capacitors)
         for (const auto& node : {capacitor.Node_plus, capacitor.Node_minus})
@@ -233,7 +228,7 @@ std::vector<std::string> Deck_lines(const Filter_netlist& netlist, const Deck_se
         for (std::size_t i = 0; i < elements.size(); ++i) {
             const auto& e = elements[i];
             std::string line = e.Name + " " + e.Node_plus + " " + e.Node_minus + " " + e.Value + e.Rest;
-            if (i < initial.size()) line += " IC=" + Spice_number_text(initial[i]);
+            if (i < initial.size()) line += " IC=" + analysis::Shortest_text(initial[i]);
             lines.push_back(std::move(line));
         }
     };
@@ -249,17 +244,17 @@ std::vector<std::string> Deck_lines(const Filter_netlist& netlist, const Deck_se
     };
     const std::string dc_node = fresh("supply_dc");
     const std::string ripple_node = settings.Source_resistance > 0 ? fresh("supply") : "in";
-    const std::string u = Spice_number_text(netlist.Supply_voltage);
+    const std::string u = analysis::Shortest_text(netlist.Supply_voltage);
     std::string dc = fresh("vsupply") + " " + dc_node + " 0 DC " + u + " AC 1";
     if (settings.Source == Source_form::Switched_on) dc += " PWL(0 0 1e-06 " + u + ")";
     lines.push_back(dc);
     lines.push_back(fresh("vripple") + " " + ripple_node + " " + dc_node + " DC 0 SIN(0 " +
-                    Spice_number_text(netlist.Ripple_amplitude) + " " + Spice_number_text(netlist.Ripple_frequency) +
-                    " 0 0 " + Spice_number_text(settings.Ripple_phase_deg) + ")");
+                    analysis::Shortest_text(netlist.Ripple_amplitude) + " " + analysis::Shortest_text(netlist.Ripple_frequency) +
+                    " 0 0 " + analysis::Shortest_text(settings.Ripple_phase_deg) + ")");
     if (settings.Source_resistance > 0)
-        lines.push_back(fresh("rsource") + " " + ripple_node + " in " + Spice_number_text(settings.Source_resistance));
+        lines.push_back(fresh("rsource") + " " + ripple_node + " in " + analysis::Shortest_text(settings.Source_resistance));
     lines.push_back("Rload " + netlist.Load_plus + " " + netlist.Load_minus + " " +
-                    Spice_number_text(settings.Load_resistance));
+                    analysis::Shortest_text(settings.Load_resistance));
 
     const Deck_vectors vectors = Saved_vectors(netlist, settings.Save_all_inductors);
     std::string save = ".save";

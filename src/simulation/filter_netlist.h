@@ -63,7 +63,6 @@ struct Deck_settings {
 
 // The vectors a deck saves and the simulation reads back.
 struct Deck_vectors {
-    std::string Output;                          // "out"
     std::vector<std::string> Saved_nodes;        // output and capacitor nodes
     std::vector<std::string> Inductor_currents;  // "l1#branch"...
 };
@@ -71,8 +70,5 @@ struct Deck_vectors {
 // The deck's lines, title first and ".end" last, without analysis lines.
 std::vector<std::string> Deck_lines(const Filter_netlist& netlist, const Deck_settings& settings);
 Deck_vectors Saved_vectors(const Filter_netlist& netlist, bool all_inductors);
-
-// A number written so that ngspice reads back the same double.
-std::string Spice_number_text(double value);
 
 }  // namespace quimbrell::simulation

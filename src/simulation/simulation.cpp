@@ -2,6 +2,7 @@
 #include "simulation.h"
 
 #include "filter_netlist.h"
+#include "number_format.h"
 #include "spice_engine.h"
 #include "waveform_figures.h"
 
@@ -121,10 +122,10 @@ Stage_outcome Run_stage(Spice_engine& engine, const Filter_netlist& netlist, con
     stage.Final_output = final_output[0];
 
     const double f_r = netlist.Ripple_frequency;
-    const std::string sweep = "ac dec 100 " + Spice_number_text(f_r * 1e-5) + " " + Spice_number_text(f_r * 10);
+    const std::string sweep = "ac dec 100 " + analysis::Shortest_text(f_r * 1e-5) + " " + analysis::Shortest_text(f_r * 10);
     if (auto failure = engine.Command(sweep)) return Analysis_message(*failure);
     stage.Lowest_resonance = Lowest_resonance(engine.Complex_vector("frequency"), engine.Complex_vector("out"));
-    const std::string at_ripple = "ac lin 1 " + Spice_number_text(f_r) + " " + Spice_number_text(f_r);
+    const std::string at_ripple = "ac lin 1 " + analysis::Shortest_text(f_r) + " " + analysis::Shortest_text(f_r);
     if (auto failure = engine.Command(at_ripple)) return Analysis_message(*failure);
     const auto ripple_output = engine.Complex_vector("out");
     if (ripple_output.empty() || !(stage.Lowest_resonance > 0)) return No_results_message;
@@ -166,8 +167,8 @@ Stage_outcome Run_stage(Spice_engine& engine, const Filter_netlist& netlist, con
     // largest step is set on its own.
     const double largest_step = 1 / (Steps_per_ripple_period * f_r);
     const double print_step = std::max(largest_step, Max_circuit_time / plan.Max_points);
-    const std::string tran = "tran " + Spice_number_text(print_step) + " " + Spice_number_text(Max_circuit_time) +
-                             " 0 " + Spice_number_text(largest_step) + (plan.Use_initial_conditions ? " uic" : "");
+    const std::string tran = "tran " + analysis::Shortest_text(print_step) + " " + analysis::Shortest_text(Max_circuit_time) +
+                             " 0 " + analysis::Shortest_text(largest_step) + (plan.Use_initial_conditions ? " uic" : "");
     if (context.Cancel_requested()) return Cancelled{};
     const auto end = engine.Run_in_background({tran, "out", on_point, keep_going});
     if (cancelled || context.Cancel_requested()) return Cancelled{};
@@ -193,7 +194,7 @@ Stage_outcome Run_stage(Spice_engine& engine, const Filter_netlist& netlist, con
     if (!complete) return No_results_message;
     // Neither stopped here nor at the time limit: ngspice gave up without a word.
     if (stop_index < 0 && stage.Time.back() < Max_circuit_time * (1 - 1e-9))
-        return Transient_message("tran: stopped at t = " + Spice_number_text(stage.Time.back()) + " s");
+        return Transient_message("tran: stopped at t = " + analysis::Shortest_text(stage.Time.back()) + " s");
 
     Settle_tracker kept_tracker(stage.Final_output, band, stage.Window);
     for (std::size_t i = 0; i < stage.Time.size(); ++i) stage.Settled = kept_tracker.Add(stage.Time[i], stage.Output[i]);
