@@ -52,8 +52,8 @@ void Choose_standard_values(Analysis& a) {
     a.standard.meets_target = a.standard.ripple_out_v <= in.Ripple_out;
 }
 
+// Damping on the working ladder (its capacitance corrected where there is a correction).
 void Damp(Analysis& a, Ladder ladder) {
-    ladder.capacitance = Working_capacitance(a);
     ladder.damping_capacitance = Damping_capacitance_ratio * ladder.capacitance;
     const Damping_choice choice = Choose_damping(ladder, a.range_from_hz, a.range_to_hz);
     ladder.damping_resistance = choice.resistance;
@@ -66,12 +66,13 @@ void Damp(Analysis& a, Ladder ladder) {
 Analysis_outcome Analyse(const Input_texts& texts, Decimal_separator separator, const Options& options) {
     const Read_outcome read = Read_inputs(texts, separator);
     if (const auto* message = std::get_if<Message>(&read)) return *message;
-    const float links = std::get<Input_set>(read).Link_count;
+    const Input_set& inputs = std::get<Input_set>(read);
+    const float links = inputs.Link_count;
     if (!(links >= 1 && links <= Largest_link_count && links == std::floor(links))) return Message{Link_count_message};
     if (!Usable_resistance(options.choke_resistance) || !Usable_resistance(options.esr))
         return Message{Parasitic_resistance_message};
 
-    Design_outcome outcome = Design_filter(texts, separator);
+    Design_outcome outcome = Design_filter(inputs, separator);
     if (const auto* message = std::get_if<Message>(&outcome)) return *message;
     Analysis a;
     a.filter = std::move(std::get<Filter_design>(outcome));
@@ -97,8 +98,8 @@ Analysis_outcome Analyse(const Input_texts& texts, Decimal_separator separator, 
     working.capacitance = Working_capacitance(a);
     a.stress = Ladder_stress(working, a.filter.Inputs.Dc_voltage, a.filter.Inputs.Ripple_in,
                              a.design.ripple_frequency_hz);
-    Damp(a, ladder);
-    a.links_table = Link_count_table(texts, separator, options);
+    Damp(a, working);
+    a.links_table = Link_count_table(inputs, separator, options);
     a.recommended_links = Recommended_links(a.links_table);
     return a;
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ladder.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 

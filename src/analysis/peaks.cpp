@@ -18,9 +18,16 @@ constexpr double Resistance_tolerance = 1e-5;  // relative
 
 }  // namespace
 
+std::vector<double> Peak_grid(const Ladder& ladder, double from, double to) {
+    return Log_grid(from, to, [&ladder](double f) { return Frequency_step(ladder, f); });
+}
+
 Peak_search Find_peaks(const Ladder& ladder, double from, double to) {
+    return Find_peaks(ladder, Peak_grid(ladder, from, to));
+}
+
+Peak_search Find_peaks(const Ladder& ladder, const std::vector<double>& grid) {
     const auto gain = [&ladder](double frequency) { return Gain_squared(ladder, frequency); };
-    const std::vector<double> grid = Log_grid(from, to, [&ladder](double f) { return Frequency_step(ladder, f); });
     std::vector<double> values(grid.size());
     std::transform(grid.begin(), grid.end(), values.begin(), gain);
 
@@ -49,10 +56,10 @@ double Decay_time(const Ladder& ladder, const Peak& peak) {
 }
 
 Damping_choice Choose_damping(Ladder ladder, double from, double to) {
+    const std::vector<double> grid = Peak_grid(ladder, from, to);  // the same for every resistance tried
     const auto highest_gain = [&](double resistance) {
         ladder.damping_resistance = resistance;
-        const Peak top = Find_peaks(ladder, from, to).highest;
-        return top.gain_db;
+        return Find_peaks(ladder, grid).highest.gain_db;
     };
     // The best damping resistance is of the order of the characteristic
     // impedance √(L/C): scan two decades either side (further while the best
@@ -85,7 +92,7 @@ Damping_choice Choose_damping(Ladder ladder, double from, double to) {
             Refine_maximum(lowered, scan[best - 1].first, resistance, scan[best + 1].first, Resistance_tolerance).at;
     }
     ladder.damping_resistance = resistance;
-    return {resistance, Find_peaks(ladder, from, to).highest};
+    return {resistance, Find_peaks(ladder, grid).highest};
 }
 
 }  // namespace quimbrell::analysis

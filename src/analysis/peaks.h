@@ -21,6 +21,10 @@ struct Peak_search {
 // Searches |H| from `from` to `to` (Hz): a grid fine enough to see every
 // resonance, each rise refined to its top.
 Peak_search Find_peaks(const Ladder& ladder, double from, double to);
+// That grid, and the search on a grid of it. The grid follows L, C and the
+// damping capacitance, never the damping resistance.
+std::vector<double> Peak_grid(const Ladder& ladder, double from, double to);
+Peak_search Find_peaks(const Ladder& ladder, const std::vector<double>& grid);
 
 // The time constant (s) with which the ringing of a peak's resonance dies
 // away: 1/σ for the pole σ ± jω that makes the peak, from the curvature of

@@ -2,7 +2,6 @@
 #include "stress.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 
 namespace quimbrell::analysis {

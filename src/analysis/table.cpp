@@ -4,8 +4,6 @@
 #include "correction.h"
 #include "filter_ladder.h"
 
-#include <string>
-
 namespace quimbrell::analysis {
 
 namespace {
@@ -32,13 +30,12 @@ Table_row Row(const Filter_design& filter, const Options& options) {
 
 }  // namespace
 
-std::vector<Table_row> Link_count_table(const Input_texts& texts, Decimal_separator separator, const Options& options) {
+std::vector<Table_row> Link_count_table(const Input_set& inputs, Decimal_separator separator, const Options& options) {
     std::vector<Table_row> rows;
     for (int links = 1; links <= Table_link_counts; ++links) {
-        const std::string links_text = std::to_string(links);
-        Input_texts row_texts = texts;
-        row_texts[6] = links_text;
-        const Design_outcome outcome = Design_filter(row_texts, separator);
+        Input_set row_inputs = inputs;
+        row_inputs.Link_count = static_cast<float>(links);
+        const Design_outcome outcome = Design_filter(row_inputs, separator);
         if (const auto* message = std::get_if<Message>(&outcome)) {
             Table_row row;
             row.links = links;

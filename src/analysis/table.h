@@ -6,7 +6,8 @@
 
 namespace quimbrell::analysis {
 
-std::vector<Table_row> Link_count_table(const Input_texts& texts, Decimal_separator separator, const Options& options);
+// The inputs, read and checked, designed again with each link count.
+std::vector<Table_row> Link_count_table(const Input_set& inputs, Decimal_separator separator, const Options& options);
 
 // The row with the least stored energy among those without resonance
 // warning, fault or missing correction (ties: fewer links); nothing if none.

@@ -119,9 +119,13 @@ Compute_outcome Compute_results(const Input_set& in) {
 Design_outcome Design_filter(const Input_texts& texts, Decimal_separator separator) {
     const Read_outcome inputs = Read_inputs(texts, separator);
     if (const auto* message = std::get_if<Message>(&inputs)) return *message;
+    return Design_filter(std::get<Input_set>(inputs), separator);
+}
+
+Design_outcome Design_filter(const Input_set& inputs, Decimal_separator separator) {
     try {
         Filter_design design;
-        design.Inputs = std::get<Input_set>(inputs);
+        design.Inputs = inputs;
         const auto steps = Run_design_steps(design.Inputs);
         if (!steps) return Message{Calculation_fault_message};
         design.Inductance = steps->inductance;

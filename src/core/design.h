@@ -37,6 +37,8 @@ using Design_outcome = std::variant<Filter_design, Message>;
 
 // Read, compute and round, keeping the design behind the results.
 Design_outcome Design_filter(const Input_texts& texts, Decimal_separator separator);
+// The same from inputs already read and checked.
+Design_outcome Design_filter(const Input_set& inputs, Decimal_separator separator);
 
 // The whole Calculate command without the window: read, compute, round.
 Display_outcome Calculate(const Input_texts& texts, Decimal_separator separator);

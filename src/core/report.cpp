@@ -4,7 +4,6 @@
 #include "build_info.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace quimbrell {
 

@@ -251,7 +251,9 @@ TEST(Table, ParasiticResistancesApplyToEveryRow) {
     Options options;
     options.choke_resistance = 0.5;
     const Analysis plain = Analysed(Example::Three_links);
-    const auto lossy = Link_count_table({"7", "0.04", "50", "3", "100", "2", "3"}, Decimal_separator::dot(), options);
+    const Input_set inputs =
+        std::get<Input_set>(Read_inputs({"7", "0.04", "50", "3", "100", "2", "3"}, Decimal_separator::dot()));
+    const auto lossy = Link_count_table(inputs, Decimal_separator::dot(), options);
     for (std::size_t i = 0; i < lossy.size(); ++i)
         EXPECT_LT(lossy[i].ripple_out_v, plain.links_table[i].ripple_out_v) << lossy[i].links;
 }

@@ -127,9 +127,8 @@ QString Variant_title(Variant variant, analysis::Series series) {
 
 std::vector<double> Curve_frequencies(const analysis::Analysis& a, const analysis::Ladder& ladder) {
     const double from = a.range_from_hz, to = a.range_to_hz;
-    std::vector<double> frequencies = analysis::Log_grid(
-        from, to, [&ladder](double f) { return analysis::Frequency_step(ladder, f); });
-    const analysis::Peak_search search = analysis::Find_peaks(ladder, from, to);
+    std::vector<double> frequencies = analysis::Peak_grid(ladder, from, to);
+    const analysis::Peak_search search = analysis::Find_peaks(ladder, frequencies);  // before the additions below
     for (const analysis::Peak& peak : search.peaks) frequencies.push_back(peak.frequency_hz);
     frequencies.push_back(search.highest.frequency_hz);
     for (const double marked :
