@@ -5,7 +5,6 @@
 #include "number_texts.h"
 #include "peaks.h"
 #include "platform.h"
-#include "search.h"
 #include "tab_parts.h"
 #include "verdict_texts.h"
 
