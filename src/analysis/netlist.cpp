@@ -20,6 +20,17 @@ std::string Brief(double value) {
     return std::string(buffer, result.ptr);
 }
 
+// A value the design holds in single precision as the shortest text that
+// reads back to that float ("2133.3333", not the double's "2133.333251953125");
+// any other value as the shortest text of its double.
+std::string Value(double value, float held, Netlist_values values) {
+    if (values == Netlist_values::Exact || value != static_cast<double>(held)) return Shortest_text(value);
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, held);
+    return std::string(buffer, result.ptr);
+}
+std::string Value(float held, Netlist_values values) { return Value(held, held, values); }
+
 std::string Node(int link, int links) { return link == 0 ? "in" : link == links ? "out" : "n" + std::to_string(link); }
 
 void Line(std::string& out, std::initializer_list<std::string> fields) {
@@ -33,13 +44,16 @@ void Line(std::string& out, std::initializer_list<std::string> fields) {
 
 }  // namespace
 
-std::optional<std::string> Netlist(const Analysis& analysis, Variant variant) {
+std::optional<std::string> Netlist(const Analysis& analysis, Variant variant, Netlist_values values) {
     const auto circuit = Variant_ladder(analysis, variant);
     if (!circuit) return std::nullopt;
     const Ladder& ladder = *circuit;
     const Input_set& in = analysis.filter.Inputs;
     const double ripple_frequency = analysis.design.ripple_frequency_hz;
     const auto number = Shortest_text;
+    const Filter_design& design = analysis.filter;
+    const std::string inductance = Value(ladder.inductance, design.Inductance, values),
+                      capacitance = Value(ladder.capacitance, design.Capacitance, values);
 
     std::string out;
     out += "* Quimbrell LC smoothing filter, " + std::string(Variant_name(variant)) + " variant\n";
@@ -57,29 +71,29 @@ std::optional<std::string> Netlist(const Analysis& analysis, Variant variant) {
            " Hz); load " + Brief(ladder.load_resistance) + " Ohm\n";
     out += "* target: at most " + Brief(in.Ripple_out) + " V of ripple at the output (node out)\n";
 
-    Line(out, {"V1", "in", "0", "DC", number(in.Dc_voltage), "AC", "1",
-               "SIN(" + number(in.Dc_voltage) + " " + number(in.Ripple_in) + " " + number(ripple_frequency) + ")"});
+    Line(out, {"V1", "in", "0", "DC", Value(in.Dc_voltage, values), "AC", "1",
+               "SIN(" + Value(in.Dc_voltage, values) + " " + Value(in.Ripple_in, values) + " " + number(ripple_frequency) + ")"});
     for (int link = 1; link <= ladder.links; ++link) {
         const std::string index = std::to_string(link), from = Node(link - 1, ladder.links),
                           node = Node(link, ladder.links);
         if (ladder.choke_resistance > 0) {
-            Line(out, {"L" + index, from, "l" + index, number(ladder.inductance)});
+            Line(out, {"L" + index, from, "l" + index, inductance});
             Line(out, {"RL" + index, "l" + index, node, number(ladder.choke_resistance)});
         } else {
-            Line(out, {"L" + index, from, node, number(ladder.inductance)});
+            Line(out, {"L" + index, from, node, inductance});
         }
         if (ladder.esr > 0) {
-            Line(out, {"C" + index, node, "c" + index, number(ladder.capacitance)});
+            Line(out, {"C" + index, node, "c" + index, capacitance});
             Line(out, {"RESR" + index, "c" + index, "0", number(ladder.esr)});
         } else {
-            Line(out, {"C" + index, node, "0", number(ladder.capacitance)});
+            Line(out, {"C" + index, node, "0", capacitance});
         }
         if (ladder.Damped()) {
             Line(out, {"RD" + index, node, "d" + index, number(ladder.damping_resistance)});
             Line(out, {"CD" + index, "d" + index, "0", number(ladder.damping_capacitance)});
         }
     }
-    Line(out, {"Rload", "out", "0", number(ladder.load_resistance)});
+    Line(out, {"Rload", "out", "0", Value(ladder.load_resistance, design.Load_resistance, values)});
 
     // The transient run: long enough for the ripple to settle (twenty ripple
     // periods, twenty periods of the lowest resonance, ten decay times of the
@@ -92,7 +106,9 @@ std::optional<std::string> Netlist(const Analysis& analysis, Variant variant) {
     const double step = 1 / (100 * ripple_frequency);
     // With the .print lines a batch run (ngspice -b) prints what it simulated;
     // ngspice then keeps only what they name unless told to keep everything.
-    out += ".save all\n";
+    // "all" alone beside .print lines makes ngspice warn that it cannot parse
+    // the printed node; naming that node too keeps everything without a warning.
+    out += ".save all v(out)\n";
     Line(out, {".ac", "dec", "100", number(analysis.range_from_hz), number(analysis.range_to_hz)});
     out += ".print ac vdb(out) vp(out)\n";
     Line(out, {".tran", number(step), number(stop), "0", number(step)});

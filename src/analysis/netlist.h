@@ -9,11 +9,24 @@
 
 namespace quimbrell::analysis {
 
+// How the element values are written.
+enum class Netlist_values {
+    // For a reader: a value the design holds in single precision as the
+    // shortest text that reads back to that float, others as the shortest
+    // text of their double.
+    As_held,
+    // For a simulation of exactly the circuit the analysis solved: every
+    // value as the shortest text of its double.
+    Exact,
+};
+
 // Plain element lines with numbers (no parameters), nodes in, n1 ... out and
 // ground 0, the source V1 with the DC voltage, AC 1 and the ripple as a sine
 // at f_r, then an AC sweep over the response range and a transient run long
-// enough to settle, each with a .print line, and .end. ASCII, LF line ends. Nothing for a variant
-// without a circuit (Corrected when there is no correction).
-std::optional<std::string> Netlist(const Analysis& analysis, Variant variant);
+// enough to settle, each with a .print line, and .end; nothing in it that
+// ngspice -b warns about. ASCII, LF line ends. Nothing for a variant without
+// a circuit (Corrected when there is no correction).
+std::optional<std::string> Netlist(const Analysis& analysis, Variant variant,
+                                   Netlist_values values = Netlist_values::As_held);
 
 }  // namespace quimbrell::analysis

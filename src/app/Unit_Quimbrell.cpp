@@ -46,7 +46,8 @@ TQuimbrell::TQuimbrell(quimbrell::Platform& platform, QWidget* parent)
           [this](int links) {
               edits_[6]->setText(QString::number(links));
               Quimbrell_Image1Click();
-          })) {
+          },
+          [this] { Quimbrell_Image1Click(); })) {
     setObjectName(QStringLiteral("Quimbrell"));
     setWindowTitle(QStringLiteral("Расчёт сглаживающего фильтра"));
     setStatusTip(QStringLiteral("Расчёт сглаживающего фильтра"));
@@ -130,6 +131,7 @@ void TQuimbrell::Edit1Change() {
     for (QLabel* label : value_labels_) label->hide();
     Quimbrell_Shape1->hide();
     for (QLabel* label : value_labels_) Set_value_text(label, Zero);
+    analysis_window_->Inputs_changed();  // its analysis no longer belongs to the fields either
 }
 
 void TQuimbrell::Menu_ClearingClick() {

@@ -79,7 +79,7 @@ int Run_simulate(const Options& options, Decimal_separator separator) {
     if (const auto* message = std::get_if<Message>(&outcome)) return Flushed(Show_message(message->text, shared.json));
     const analysis::Analysis& a = std::get<analysis::Analysis>(outcome);
     const analysis::Variant variant = Chosen_variant(shared);
-    const auto netlist = analysis::Netlist(a, variant);
+    const auto netlist = analysis::Netlist(a, variant, analysis::Netlist_values::Exact);
     const auto ladder = analysis::Variant_ladder(a, variant);
     if (!netlist || !ladder) {
         Missing_variant(variant, "simulation");

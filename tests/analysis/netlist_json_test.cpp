@@ -48,20 +48,23 @@ TEST(Netlist, OneLinkDesign) {
     const auto netlist = Netlist(a, Variant::Design);
     ASSERT_TRUE(netlist);
     const auto lines = Lines(*netlist);
-    // The element lines exactly; every number reads back as the design's own double.
+    // The element lines exactly: the values the design holds in single
+    // precision as their shortest texts, not as the doubles' binary tails.
     const std::vector<std::string> elements = {
         "V1 in 0 DC 27 AC 1 SIN(27 5 16000)",
-        "L1 in out " + Shortest_text(a.design.inductance_h),
-        "C1 out 0 " + Shortest_text(a.design.capacitance_f),
-        "Rload out 0 " + Shortest_text(a.design.load_resistance_ohm),
+        "L1 in out 3.3782886e-05",
+        "C1 out 0 0.00014937355",
+        "Rload out 0 5.0943394",
     };
     std::vector<std::string> found;
     for (const std::string& line : lines)
         if (!line.empty() && line[0] != '*' && line[0] != '.') found.push_back(line);
     EXPECT_EQ(elements, found);
-    EXPECT_EQ(a.design.inductance_h, Read_number(Fields(found[1])[3]));
+    EXPECT_EQ(a.filter.Inductance, static_cast<float>(Read_number(Fields(found[1])[3])));
+    EXPECT_EQ(a.filter.Capacitance, static_cast<float>(Read_number(Fields(found[2])[3])));
+    EXPECT_EQ(a.filter.Load_resistance, static_cast<float>(Read_number(Fields(found[3])[3])));
     const std::vector<std::string> tail(lines.end() - 6, lines.end());
-    EXPECT_EQ(".save all", tail[0]);
+    EXPECT_EQ(".save all v(out)", tail[0]);  // "all" alone beside .print lines makes ngspice warn
     EXPECT_EQ(".ac dec 100 " + Shortest_text(a.range_from_hz) + " " + Shortest_text(a.range_to_hz), tail[1]);
     EXPECT_EQ(".print ac vdb(out) vp(out)", tail[2]);
     EXPECT_EQ(0u, tail[3].find(".tran 6.25e-07 "));  // a hundred steps per ripple period
@@ -91,6 +94,37 @@ TEST(Netlist, DampedTwoLinksWithLosses) {
     EXPECT_EQ(0.03, Read_number(elements[4][3]));
     EXPECT_EQ(a.damping.resistance_ohm, Read_number(elements[5][3]));
     EXPECT_EQ(a.damping.capacitance_f, Read_number(elements[6][3]));
+}
+
+// Each value as the design holds it: a float's shortest text where the design
+// holds a float, the double's where the analysis computed one; the simulation's
+// netlist has every double exactly.
+TEST(Netlist, ValuesAsHeldOrExact) {
+    const Analysis a = Analysed({"250", "0.05", "320", "0.15", "100", "2", "2"});
+    struct Case {
+        Variant variant;
+        Netlist_values values;
+        std::string choke, capacitor, load;
+    };
+    const std::string exact_choke = Shortest_text(a.design.inductance_h),
+                      exact_load = Shortest_text(a.design.load_resistance_ohm);
+    const Case cases[] = {
+        {Variant::Design, Netlist_values::As_held, "1.1317685", "4.012421e-05", "2133.3333"},
+        {Variant::Corrected, Netlist_values::As_held, "1.1317685", Shortest_text(a.corrected->capacitance_f),
+         "2133.3333"},
+        {Variant::Standard, Netlist_values::As_held, "1.2", "4.7e-05", "2133.3333"},
+        {Variant::Design, Netlist_values::Exact, exact_choke, Shortest_text(a.design.capacitance_f), exact_load},
+    };
+    EXPECT_EQ("2133.333251953125", exact_load);  // what the binary tail looked like
+    for (const Case& c : cases) {
+        std::vector<std::vector<std::string>> elements;
+        for (const std::string& line : Lines(*Netlist(a, c.variant, c.values)))
+            if (!line.empty() && line[0] != '*' && line[0] != '.') elements.push_back(Fields(line));
+        ASSERT_EQ(6u, elements.size());
+        EXPECT_EQ(c.choke, elements[1][3]) << Variant_name(c.variant);
+        EXPECT_EQ(c.capacitor, elements[2][3]) << Variant_name(c.variant);
+        EXPECT_EQ(c.load, elements[5][3]) << Variant_name(c.variant);
+    }
 }
 
 TEST(Netlist, NoCorrectedVariantWithoutACorrection) {

@@ -4,7 +4,10 @@
 
 Usage: ngspice_check.py QUIMBRELL_CALC
 
-For each design and variant: the exported netlist runs in ngspice as it is;
+Every variant of every design, exported: ngspice -b reads and runs it without
+a single line of "Warning" or "Error".
+
+For each design and listed variant: the exported netlist runs in ngspice as it is;
 ngspice's AC magnitude at the ripple frequency, times the input ripple, is the
 program's ripple to 1e-6; the highest point of ngspice's own sweep (refined by
 a second, narrow sweep) is the program's peak to 0.1 % in frequency and
@@ -68,11 +71,49 @@ def variant_figures(analysis, variant):
     return damping["ripple_out_v"], (damping["peak_frequency_hz"], damping["peak_gain_db"])
 
 
+VARIANTS = ["design", "corrected", "standard", "damped"]
+
+
+def export(calc, texts, options, variant):
+    """The netlist as exported, or None for a variant the design has not."""
+    result = run([calc, "--analyse", "--decimal-separator", ".", "--netlist", "-", "--variant", variant] + options +
+                 texts)
+    return result.stdout if result.returncode == 0 and result.stdout.startswith("*") else None
+
+
+def complaints(folder, netlist):
+    """The lines in which ngspice -b, running the netlist as it is, warns or errs."""
+    path = os.path.join(folder, "as_exported.cir")
+    with open(path, "w") as f:
+        f.write(netlist)
+    plain = run(["ngspice", "-b", path])
+    lines = [line for line in (plain.stdout + plain.stderr).splitlines()
+             if "warning" in line.lower() or "error" in line.lower()]
+    if plain.returncode != 0:
+        lines.append("exit status %d" % plain.returncode)
+    return lines
+
+
+def check_exports(calc, folder, texts, options, failures):
+    """Every variant the design has, through ngspice -b without a complaint."""
+    exported = 0
+    for variant in VARIANTS:
+        netlist = export(calc, texts, options, variant)
+        if netlist is None:
+            continue
+        exported += 1
+        label = "%s %s %s" % (" ".join(texts), " ".join(options), variant)
+        found = complaints(folder, netlist)
+        if found:
+            failures.append("%s: ngspice -b complains:\n%s" % (label, "\n".join(found)))
+    if exported < 3:
+        failures.append("%s %s: only %d variants exported" % (" ".join(texts), " ".join(options), exported))
+
+
 def check(calc, folder, texts, options, variant, transient, failures):
     label = "%s %s %s" % (" ".join(texts), " ".join(options), variant)
     analysis = json.loads(run([calc, "--analyse", "--format", "json", "--decimal-separator", "."] + options + texts).stdout)
-    netlist = run([calc, "--analyse", "--decimal-separator", ".", "--netlist", "-", "--variant", variant] + options +
-                  texts).stdout
+    netlist = export(calc, texts, options, variant)
     a_in, f_r = float(texts[0]), analysis["design"]["ripple_frequency_hz"]
     low, high = analysis["design"]["resonant_frequency_hz"] / 100, 100 * f_r
     ripple, peak = variant_figures(analysis, variant)
@@ -80,13 +121,8 @@ def check(calc, folder, texts, options, variant, transient, failures):
     def fail(text):
         failures.append("%s: %s" % (label, text))
 
-    # As exported: ngspice reads and runs it without a complaint.
-    path = os.path.join(folder, "as_exported.cir")
-    with open(path, "w") as f:
-        f.write(netlist)
-    plain = run(["ngspice", "-b", path])
-    if plain.returncode != 0 or "error" in (plain.stdout + plain.stderr).lower():
-        fail("ngspice rejects the netlist:\n" + plain.stdout + plain.stderr)
+    if netlist is None:
+        fail("no netlist exported")
         return
 
     at_ripple = spice(folder, "ripple", netlist, "ac lin 1 %r %r\nwrdata DATA vm(out)" % (f_r, f_r))[0][1] * a_in
@@ -126,6 +162,7 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory() as folder:
         for texts, options, variants, transient in CASES:
+            check_exports(sys.argv[1], folder, texts, options, failures)
             for variant in variants:
                 check(sys.argv[1], folder, texts, options, variant, transient and variant == "design", failures)
     for failure in failures:

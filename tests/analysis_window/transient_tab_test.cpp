@@ -251,6 +251,28 @@ private slots:
         QCOMPARE(Figures()->rowCount(), 0);
     }
 
+    // "Отмена" of a second run leaves the first run's result as it was, and says so.
+    void cancel_keeps_the_previous_result() {
+        const Fake_calculator calculator("if [ ! -e \"$folder/ran\" ]; then touch \"$folder/ran\"; exec '" +
+                                         QByteArray(QUIMBRELL_PROGRAM_FOLDER) + "/quimbrell-calc' \"$@\"; fi\n" +
+                                         Slow_script);
+        Open_tab();
+        Simulate();
+        QTRY_VERIFY_WITH_TIMEOUT(Figures()->rowCount() > 0, Run_timeout_ms);
+        QTRY_VERIFY(Idle());
+        const QMap<QString, QString> first = Shown_figures();
+        const QString title = Status();
+        const qsizetype points = Series("Output_voltage")->count();
+        Simulate();
+        QTRY_VERIFY_WITH_TIMEOUT(Tab_part<QProgressBar>("Simulation_progress")->value() >= 2, 20000);
+        QCOMPARE(Shown_figures(), first);  // while the second runs
+        QTest::mouseClick(Tab_part<QPushButton>("Cancel_simulation"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(), 20000);
+        QCOMPARE(Status(), QStringLiteral("Моделирование отменено. Показан прежний результат: ") + title);
+        QCOMPARE(Shown_figures(), first);
+        QCOMPARE(Series("Output_voltage")->count(), points);
+    }
+
     // A calculator that fails, is missing or answers nonsense: its message in
     // the tab, quoting the child's own line, nothing of it on the terminal.
     void failure_gives_the_message_data() {
@@ -292,8 +314,8 @@ private slots:
                  qPrintable(printed));
     }
 
-    // The child simulates what the window shows: the analysed texts (not what
-    // the fields say since), the analysis' options and the tab's choices, each
+    // The child simulates what the window shows: the analysed texts, the
+    // analysis' options, the window's variant and the tab's choices, each
     // number with the user's separator.
     void child_gets_the_analysis_inputs() {
         const Fake_calculator calculator(R"(for a in "$@"; do echo "$a"; done > "$folder/arguments"
@@ -301,9 +323,8 @@ exit 3
 )");
         Open_tab();
         f.In_analysis<QDoubleSpinBox>(QStringLiteral("Esr"))->setValue(0.25);  // analyses again
-        f.Edit(1)->setText(QStringLiteral("6"));                                 // not calculated
         Tab_part<QComboBox>("Scenario")->setCurrentText(QStringLiteral("Скачок нагрузки"));
-        Tab_part<QComboBox>("Simulated_variant")->setCurrentText(QStringLiteral("с демпфирующей цепью"));
+        f.In_analysis<QComboBox>(QStringLiteral("Variant"))->setCurrentText(QStringLiteral("с демпфирующей цепью"));
         Tab_part<QDoubleSpinBox>("Source_resistance")->setValue(1.5);
         Simulate();
         QTRY_VERIFY_WITH_TIMEOUT(Idle(), 20000);

@@ -3,7 +3,9 @@
 // the engine's figures, a message greys the window, the resonance warning
 // still shows the plot, options analyse again, "Применить" calculates in the
 // main window, the curve passes through the engine's ripple, the netlist is
-// the calculator's, and the plot can be zoomed, read and saved.
+// the calculator's, and the plot can be zoomed, read and saved; the keys,
+// the out-of-date state, Tab through the tables, the SVG's clip, the zoomed
+// axis's labels and the one way numbers and units are written.
 #include "analysis.h"
 #include "analysis_fixture.h"
 #include "application_shell.h"
@@ -25,8 +27,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QCategoryAxis>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <functional>
@@ -189,7 +195,56 @@ QMap<QString, QStringList> Table_rows(QTableWidget* table) {
     return rows;
 }
 
+QChartView* Chart_view() { return f.In_analysis<QChartView>(QStringLiteral("Response_chart")); }
+QLogValueAxis* Frequency_axis() { return qobject_cast<QLogValueAxis*>(Chart()->axes(Qt::Horizontal).front()); }
+QCategoryAxis* Gain_axis() { return qobject_cast<QCategoryAxis*>(Chart()->axes(Qt::Vertical).front()); }
+QTabWidget* Tabs() { return f.In_analysis<QTabWidget>(QStringLiteral("Analysis_tabs")); }
+
+// The frequency axis's labels as shown, left to right.
+QStringList Frequency_labels() {
+    QList<QGraphicsSimpleTextItem*> labels;
+    for (QGraphicsItem* item : Chart()->childItems())
+        if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+            text && text->isVisible() && text->pos().y() > Chart()->plotArea().bottom())
+            labels << text;
+    std::sort(labels.begin(), labels.end(), [](auto* a, auto* b) { return a->pos().x() < b->pos().x(); });
+    QStringList texts;
+    for (auto* label : labels) texts << label->text();
+    return texts;
+}
+
+// The analysis window active, so that its keys reach it.
+void Activate_analysis() {
+    f.Analysis_window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.Analysis_window()));
+}
+
+// Pictures for a person to look at, when the environment names a folder for them.
+void Save_screenshot(QWidget* widget, const char* name) {
+    const QString folder = qEnvironmentVariable("QUIMBRELL_SCREENSHOT_FOLDER");
+    if (folder.isEmpty()) return;
+    QTest::qWait(300);  // the charts lay their labels out later
+    widget->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+// A number written the window's way: the expected separator, "−" for minus, digits never grouped.
+bool Written_the_windows_way(const QString& text) {
+    static const QRegularExpression hyphen_minus(QStringLiteral("-\\d"));
+    static const QRegularExpression grouped(QStringLiteral("\\d[\\s\\x{00a0}\\x{202f}]\\d{3}(?!\\d)"));
+    const QChar other = Expected_separator() == QLatin1String(",") ? u'.' : u',';
+    static const QRegularExpression decimal(QStringLiteral("\\d[.,]\\d"));
+    for (auto it = decimal.globalMatch(text); it.hasNext();)
+        if (it.next().captured().contains(other)) return false;
+    return !hyphen_minus.match(text).hasMatch() && !grouped.match(text).hasMatch();
+}
+
+QString Minus() { return QString(QChar(0x2212)); }
+
+enum class Key_effect { Help, Calculate, Close, Tab };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Key_effect)
 
 class Window_test : public QObject {
     Q_OBJECT
@@ -435,7 +490,7 @@ private slots:
         }
         Compare_figures(shown, {a.check.ripple_out_v, a.corrected->ripple_out_v, a.standard.ripple_out_v}, option);
         QCOMPARE(Series(QStringLiteral("Curve_standard"))->name(),
-                 QStringLiteral("Стандартные номиналы (%1)").arg(series));
+                 QStringLiteral("Стандартные номиналы (%1), дБ").arg(series));
     }
 
     void apply_writes_the_link_count_and_calculates() {
@@ -491,7 +546,7 @@ private slots:
         QFETCH(double, esr);
         Open_on();
         f.In_analysis<QDoubleSpinBox>(QStringLiteral("Esr"))->setValue(esr);
-        auto* variants = f.In_analysis<QComboBox>(QStringLiteral("Netlist_variant"));
+        auto* variants = f.In_analysis<QComboBox>(QStringLiteral("Variant"));
         const auto chosen = an::Variant_named(variant.toStdString());
         QVERIFY(chosen);
         variants->setCurrentIndex(variants->findData(int(*chosen)));
@@ -590,6 +645,286 @@ private slots:
         }
         QCOMPARE(f.platform->save_requests.size(), std::size_t(2));
         QCOMPARE(f.platform->save_requests[1].default_suffix, QStringLiteral("svg"));
+    }
+
+    // Each key of the window, pressed wherever the focus is in it.
+    void keys_do_what_the_help_says_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<Key_effect>("effect");
+        QTest::addColumn<int>("tab");  // the tab shown after it, from the first; -1: no matter
+        QTest::newRow("F1") << int(Qt::Key_F1) << 0 << Key_effect::Help << 0;
+        QTest::newRow("F9") << int(Qt::Key_F9) << 0 << Key_effect::Calculate << 0;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << Key_effect::Close << -1;
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier) << Key_effect::Close << -1;
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << Key_effect::Tab << 1;
+        QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                        << Key_effect::Tab << 3;
+        QTest::newRow("Ctrl+PgDown") << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << Key_effect::Tab << 1;
+        QTest::newRow("Alt+Н") << 0x041d << int(Qt::AltModifier) << Key_effect::Tab << 1;
+        QTest::newRow("Alt+Ч") << 0x0427 << int(Qt::AltModifier) << Key_effect::Tab << 2;
+        QTest::newRow("Alt+Х") << 0x0425 << int(Qt::AltModifier) << Key_effect::Tab << 3;
+    }
+    void keys_do_what_the_help_says() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(Key_effect, effect);
+        QFETCH(int, tab);
+        Open_on();
+        Activate_analysis();
+        Tabs()->setCurrentIndex(0);
+        f.In_analysis(QStringLiteral("Response_chart"))->setFocus();
+        if (effect == Key_effect::Calculate) f.Edit(1)->setText(With_decimal_separator(QStringLiteral("7,5")));
+        f.platform->log.clear();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->window() == f.Analysis_window());
+        QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        switch (effect) {
+            case Key_effect::Help:
+                QCOMPARE(f.platform->log.size(), 1);
+                QVERIFY2(f.platform->log[0].startsWith(QStringLiteral("document: ")) &&
+                             (f.platform->log[0].endsWith(QStringLiteral("help/analysis_window.html")) ||
+                              f.platform->log[0].endsWith(QStringLiteral(".chm"))),
+                         qPrintable(f.platform->log.join(u'\n')));
+                break;
+            case Key_effect::Calculate:
+                QVERIFY(f.window->findChild<QLabel*>(QStringLiteral("Label1"))->isVisible());  // Calculate ran
+                QVERIFY(Content_enabled());
+                QVERIFY(!Plot_greyed());
+                Compare_figures(Read_figures(Verdict_lines().front()), Check_figures(Engine()), QStringLiteral("F9"));
+                break;
+            case Key_effect::Close: QTRY_VERIFY(!f.Analysis_window()->isVisible()); break;
+            case Key_effect::Tab: break;
+        }
+        if (tab >= 0) QCOMPARE(Tabs()->currentIndex(), tab);
+        if (effect != Key_effect::Calculate) QCOMPARE(f.platform->unanswered, QStringList());
+        // Alt+А comes back to the first tab.
+        if (effect == Key_effect::Tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(0x0410), Qt::AltModifier);
+            QCOMPARE(Tabs()->currentIndex(), 0);
+        }
+    }
+
+    // A field changed: nothing the window shows stands for it any more, until the next Calculate.
+    void edited_field_makes_the_window_out_of_date() {
+        Open_on();
+        f.In_analysis<QDoubleSpinBox>(QStringLiteral("Esr"))->setValue(0.05);
+        const QStringList verdict = Verdict_lines();
+        f.Edit(2)->setText(With_decimal_separator(QStringLiteral("0,05")));
+        QCOMPARE(Verdict_lines(), QStringList(QStringLiteral("Исходные данные изменены — нажмите F9")));
+        QCOMPARE(Verdict_sign(), QStringLiteral("сообщение"));
+        QVERIFY(!Content_enabled());
+        QVERIFY(Plot_greyed());
+        QVERIFY(!f.In_analysis<QPushButton>(QStringLiteral("Simulate"))->isEnabled());
+        Save_screenshot(f.Analysis_window(), "out_of_date");
+        // Edited back, it stays out of date: only Calculate analyses.
+        f.Edit(2)->setText(With_decimal_separator(QStringLiteral("0,04")));
+        QVERIFY(!Content_enabled());
+        f.Calculate();
+        QVERIFY(Content_enabled());
+        QVERIFY(!Plot_greyed());
+        QCOMPARE(Verdict_lines(), verdict);
+        // Opening the window later analyses the fields as they are, out of date or not.
+        f.Analysis_window()->close();
+        f.Edit(2)->setText(With_decimal_separator(QStringLiteral("0,05")));
+        f.Press_F7();
+        QVERIFY(Content_enabled());
+        QVERIFY(Verdict_lines().front().contains(With_decimal_separator(QStringLiteral("заданной 0,05 В"))));
+    }
+
+    // Tab and Shift+Tab leave every table; the arrows move inside it.
+    void tab_leaves_each_table_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("Номиналы") << 1 << "Values_table";
+        QTest::newRow("Число звеньев") << 2 << "Links_table";
+        QTest::newRow("Переходный процесс") << 3 << "Transient_figures";
+    }
+    void tab_leaves_each_table() {
+        QFETCH(int, tab);
+        QFETCH(QString, table);
+        Open_on();
+        Activate_analysis();
+        Tabs()->setCurrentIndex(tab);
+        auto* view = f.In_analysis<QTableWidget>(table);
+        if (view->rowCount() < 2) view->setRowCount(2);  // the figures before a simulation
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            view->setFocus();
+            view->setCurrentCell(0, 0);
+            QTRY_VERIFY(view->hasFocus());
+            QTest::keyClick(view, Qt::Key_Down);
+            QCOMPARE(view->currentRow(), 1);
+            QTest::keyClick(view, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QVERIFY2(!view->hasFocus(), qPrintable(table));
+            QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == f.Analysis_window());
+        }
+    }
+
+    // The plot from the keyboard: a focus frame, + and − zoom, the arrows pan,
+    // Home resets; the menu key opens the menu at the plot's centre.
+    void plot_from_the_keyboard() {
+        Open_on();
+        Activate_analysis();
+        QChartView* view = Chart_view();
+        view->setFocus();
+        QTRY_VERIFY(view->hasFocus());
+        const QImage framed = view->grab().toImage();
+        QVERIFY(framed.pixelColor(1, view->height() / 2) == view->palette().color(QPalette::Highlight));
+        QLogValueAxis* axis = Frequency_axis();
+        const double from = axis->min(), to = axis->max();
+        QTest::keyClick(view, Qt::Key_Plus);
+        QVERIFY(axis->min() > from && axis->max() < to);
+        const double zoomed_from = axis->min();
+        QTest::keyClick(view, Qt::Key_Left);
+        QVERIFY(axis->min() < zoomed_from);
+        QTest::keyClick(view, Qt::Key_Minus);
+        QTest::keyClick(view, Qt::Key_Home);
+        QCOMPARE(axis->min(), from);
+        QCOMPARE(axis->max(), to);
+
+        QPoint opened_at;
+        QTimer::singleShot(100, [&opened_at] {
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                opened_at = menu->pos();
+                menu->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), view->viewport()->mapToGlobal(QPoint(0, 0)));
+        QApplication::sendEvent(view->viewport(), &event);
+        const QPoint centre = view->viewport()->mapToGlobal(
+            view->mapFromScene(Chart()->mapToScene(Chart()->plotArea().center())));
+        QVERIFY2((opened_at - centre).manhattanLength() < 40,
+                 qPrintable(QStringLiteral("%1,%2").arg(opened_at.x()).arg(opened_at.y())));
+    }
+
+    // Zoomed to a narrow band, the frequency axis keeps at least three labels; the target line and the
+    // markers stay inside the plot, and so does every line of the saved SVG.
+    void zoomed_plot_labels_and_clips_data() {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<QStringList>("labels");  // empty: at least three, whatever they are
+        QTest::newRow("50-120 Hz") << 50.0 << 120.0 << QStringList({"60", "80", "100", "120"});
+        QTest::newRow("70-400 Hz") << 70.0 << 400.0 << QStringList({"100", "200", "300", "400"});
+        QTest::newRow("130-150 Hz") << 130.0 << 150.0 << QStringList({"130", "140", "150"});
+        QTest::newRow("whole range") << 0.0 << 0.0 << QStringList();
+    }
+    void zoomed_plot_labels_and_clips() {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(QStringList, labels);
+        Open_on();
+        if (from > 0) {
+            Frequency_axis()->setRange(from, to);
+            Gain_axis()->setRange(-30, 15);
+        }
+        const QStringList shown = Frequency_labels();
+        QVERIFY2(shown.size() >= 3, qPrintable(shown.join(u' ')));
+        if (!labels.isEmpty()) QCOMPARE(shown, labels);
+        for (const QString& label : shown) QVERIFY2(Written_the_windows_way(label), qPrintable(label));
+        if (from > 0) Save_screenshot(Chart_view(), from == 50 ? "zoomed_50_120" : "zoomed");
+
+        // The target line spans the plot, not the whole range.
+        const QList<QPointF> target = Series(QStringLiteral("Target_line"))->points();
+        if (!target.isEmpty()) {
+            QCOMPARE(target.front().x(), Frequency_axis()->min());
+            QCOMPARE(target.back().x(), Frequency_axis()->max());
+        }
+
+        // The SVG: every point of every line lies in the plot.
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("plot.svg"));
+        f.platform->save_paths.push_back(path);
+        QTimer::singleShot(100, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            menu->actions().value(3)->trigger();
+            menu->close();
+        });
+        const QPoint centre = Chart()->plotArea().center().toPoint();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, centre, Chart_view()->viewport()->mapToGlobal(centre));
+        QApplication::sendEvent(Chart_view()->viewport(), &event);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray svg = file.readAll();
+        if (const QString copy = qEnvironmentVariable("QUIMBRELL_SCREENSHOT_FOLDER"); !copy.isEmpty() && from == 50)
+            QFile::copy(path, copy + QStringLiteral("/zoomed_50_120.svg"));
+        const QRectF plot = QRectF(Chart_view()->mapFromScene(Chart()->mapToScene(Chart()->plotArea())).boundingRect())
+                                .adjusted(-1, -1, 1, 1);
+        const QStringList line_colours = {"#d01818", "#1f5fd0", "#178a2a", "#8a3cc8", "#c07000"};
+        QXmlStreamReader reader(svg);
+        int lines = 0;
+        QString stroke;  // of the enclosing group, as the generator writes it
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+            const QXmlStreamAttributes attributes = reader.attributes();
+            if (reader.name() == QLatin1String("g")) stroke = attributes.value(QLatin1String("stroke")).toString();
+            if (reader.name() != QLatin1String("polyline") || !line_colours.contains(stroke, Qt::CaseInsensitive))
+                continue;
+            ++lines;
+            for (const QString& pair : attributes.value(QLatin1String("points")).toString().split(u' ', Qt::SkipEmptyParts)) {
+                const QStringList xy = pair.split(u',');
+                const QPointF point(xy.value(0).toDouble(), xy.value(1).toDouble());
+                QVERIFY2(plot.contains(point), qPrintable(QStringLiteral("%1 at %2,%3 outside %4,%5 %6x%7")
+                                                              .arg(stroke)
+                                                              .arg(point.x())
+                                                              .arg(point.y())
+                                                              .arg(plot.x())
+                                                              .arg(plot.y())
+                                                              .arg(plot.width())
+                                                              .arg(plot.height())));
+            }
+        }
+        QVERIFY2(lines >= 4, qPrintable(QString::number(lines)));  // the curves and the target line, at least
+    }
+
+    // One rule for every number: the locale's separator, "−", no grouping; inductances from 1000 мГн on in Гн.
+    void numbers_and_units_the_windows_way() {
+        Open_on();
+        Set_fields({"250", "0,05", "300", "0,15", "100", "2", "2"});  // a valve amplifier's supply: 1,061 Гн chokes
+        f.Calculate();
+        // An axis.
+        const QStringList gains = Gain_axis()->categoriesLabels();
+        QVERIFY(gains.contains(QStringLiteral("0")));
+        QVERIFY2(std::any_of(gains.begin(), gains.end(), [](const QString& g) { return g.startsWith(Minus()); }),
+                 qPrintable(gains.join(u' ')));
+        Gain_axis()->setRange(-1.5, 1.5);
+        const QStringList fine = Gain_axis()->categoriesLabels();
+        QVERIFY2(fine.contains(QStringLiteral("0")) && fine.contains(Minus() + With_decimal_separator(QStringLiteral("0,5"))),
+                 qPrintable(fine.join(u' ')));
+        for (const QString& label : gains + fine) QVERIFY2(Written_the_windows_way(label), qPrintable(label));
+        // A readout, far up the frequency axis.
+        f.In_analysis<QToolButton>(QStringLiteral("Reset_zoom"))->click();
+        const QPoint right = Chart()->plotArea().topRight().toPoint() + QPoint(-3, 20);
+        QTest::mouseMove(Chart_view()->viewport(), right);
+        auto* readout = f.In_analysis<QLabel>(QStringLiteral("Readout"));
+        QTRY_VERIFY(readout->text().contains(QStringLiteral(" Гц: ")));
+        QVERIFY2(readout->text().contains(Minus()) && Written_the_windows_way(readout->text()),
+                 qPrintable(readout->text()));
+        QVERIFY(Read_figures(readout->text()).values.front() > 1000);
+        // A table and the verdict, with their units.
+        auto* values = f.In_analysis<QTableWidget>(QStringLiteral("Values_table"));
+        QCOMPARE(values->item(0, 0)->text(), QStringLiteral("Индуктивность дросселя, Гн"));
+        QCOMPARE(values->item(0, 1)->text(), With_decimal_separator(QStringLiteral("1,061")));
+        QVERIFY2(Verdict_lines().front().contains(QStringLiteral(" Гн, ")), qPrintable(Verdict_lines().front()));
+        QVERIFY(!Verdict_lines().front().contains(QStringLiteral("мГн")));
+        for (int r = 0; r < values->rowCount(); ++r)
+            for (int c = 1; c < values->columnCount(); ++c)
+                if (values->item(r, c)) QVERIFY2(Written_the_windows_way(values->item(r, c)->text()), qPrintable(values->item(r, c)->text()));
+        QCOMPARE(f.In_analysis<QTableWidget>(QStringLiteral("Links_table"))->horizontalHeaderItem(1)->text(),
+                 QStringLiteral("L, Гн"));
+        // Every legend entry has its unit.
+        for (QAbstractSeries* series : Chart()->series())
+            if (Chart()->legend()->markers(series).value(0)->isVisible())
+                QVERIFY2(series->name().contains(QStringLiteral(" дБ")), qPrintable(series->name()));
+    }
+
+    // The window's hints go to its own status bar.
+    void hints_in_its_own_status_bar() {
+        Open_on();
+        auto* save = f.In_analysis<QPushButton>(QStringLiteral("Save_netlist"));
+        QStatusTipEvent tip(save->statusTip());
+        QApplication::sendEvent(save, &tip);
+        QCOMPARE(f.In_analysis<QStatusBar>(QStringLiteral("Analysis_status_bar"))->currentMessage(), save->statusTip());
     }
 
     void size_and_place_are_remembered() {

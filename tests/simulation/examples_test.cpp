@@ -65,7 +65,7 @@ Batch_peaks Run_batch(const std::string& netlist, const Ladder& ladder, double s
     }
     const double step = 1 / (100 * ladder.Ripple_frequency);
     deck = std::regex_replace(deck, std::regex("V1 in 0 [^\n]*\n"), source);
-    deck = std::regex_replace(deck, std::regex("\\.save all\n(\\.[^\n]*\n)*\\.end\n"),
+    deck = std::regex_replace(deck, std::regex("\\.save [^\n]*\n(\\.[^\n]*\n)*\\.end\n"),
                               ".tran " + std::to_string(step) + " " + std::to_string(stop_time) + " 0 " +
                                   std::to_string(step) + "\n.control\nrun\nmeas tran vpk MAX v(out)\n"
                                   "meas tran ipk MAX i(L1)\nquit 0\n.endc\n.end\n");

@@ -10,15 +10,20 @@
 #include "values_tab.h"
 #include "verdict_area.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace quimbrell::analysis_window {
 
@@ -27,6 +32,8 @@ namespace {
 using analysis::Variant;
 
 const QString Geometry_key = QStringLiteral("Analysis_window/geometry");
+
+const QString Out_of_date_text = QStringLiteral("Исходные данные изменены — нажмите F9");
 
 QSettings Settings() { return QSettings(QStringLiteral("Quimbrell"), QStringLiteral("Quimbrell")); }
 
@@ -41,10 +48,13 @@ TFilter_analysis::TFilter_analysis(Analysis_host& host)
       readout_(new QLabel(this)),
       values_(new Values_tab(this)),
       links_(new Links_tab(this)),
-      transient_(new Transient_tab(host, this)),
-      netlist_variant_(Variant_box("Netlist_variant", QStringLiteral("Какой вариант фильтра записать в схему для SPICE"),
-                                   this)),
-      save_netlist_(new QPushButton(this)) {
+      variant_(Variant_box("Variant",
+                           QStringLiteral("Вариант фильтра, который записывается в схему для SPICE и моделируется "
+                                          "на вкладке «Переходный процесс»"),
+                           this)),
+      transient_(new Transient_tab(host, variant_, this)),
+      save_netlist_(new QPushButton(this)),
+      status_bar_(new QStatusBar(this)) {
     setObjectName(QStringLiteral("Filter_analysis"));
     setWindowTitle(QStringLiteral("Анализ фильтра — Quimbrell"));
     setStatusTip(QStringLiteral("Анализ фильтра"));
@@ -53,10 +63,11 @@ TFilter_analysis::TFilter_analysis(Analysis_host& host)
 
     content_->setObjectName(QStringLiteral("Analysis_content"));
     tabs_->setObjectName(QStringLiteral("Analysis_tabs"));
-    tabs_->addTab(Build_response_tab(), QStringLiteral("АЧХ"));
-    tabs_->addTab(values_, QStringLiteral("Номиналы"));
-    tabs_->addTab(links_, QStringLiteral("Число звеньев"));
-    tabs_->addTab(transient_, QStringLiteral("Переходный процесс"));
+    // Alt with the underlined letter opens a tab; no control of the window uses these letters.
+    tabs_->addTab(Build_response_tab(), QStringLiteral("&АЧХ"));
+    tabs_->addTab(values_, QStringLiteral("&Номиналы"));
+    tabs_->addTab(links_, QStringLiteral("&Число звеньев"));
+    tabs_->addTab(transient_, QStringLiteral("Пере&ходный процесс"));
     auto* content_layout = new QVBoxLayout(content_);
     content_layout->setContentsMargins(0, 0, 0, 0);
     content_layout->addWidget(tabs_, 1);
@@ -66,8 +77,15 @@ TFilter_analysis::TFilter_analysis(Analysis_host& host)
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(verdict_);
     layout->addWidget(content_, 1);
+    status_bar_->setObjectName(QStringLiteral("Analysis_status_bar"));
+    status_bar_->setSizeGripEnabled(false);
+    layout->addWidget(status_bar_);
+    Add_commands();
 
-    connect(values_, &Values_tab::Options_changed, this, [this] { Analyse(); });
+    // The options change only while the window shows an analysis of the fields as calculated.
+    connect(values_, &Values_tab::Options_changed, this, [this] {
+        if (!stale_) Analyse();
+    });
     connect(links_, &Links_tab::Apply_requested, this, [this](int links) { host_.Apply_link_count(links); });
 
     if (!restoreGeometry(Settings().value(Geometry_key).toByteArray())) {
@@ -86,6 +104,7 @@ QWidget* TFilter_analysis::Build_response_tab() {
     readout_->setObjectName(QStringLiteral("Readout"));
     readout_->setMinimumWidth(100);
     readout_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    readout_->setWordWrap(true);
     auto* reset = Hinted(new QToolButton(tab), "Reset_zoom",
                          QStringLiteral("Показать весь диапазон частот (так же — двойной щелчок по графику)"));
     reset->setText(QStringLiteral("Исходный масштаб"));
@@ -108,15 +127,41 @@ QWidget* TFilter_analysis::Build_netlist_row() {
                           "SPICE"));
     save_netlist_->setText(QStringLiteral("&Сохранить схему для SPICE..."));
     auto* caption = new QLabel(QStringLiteral("&Вариант:"), row);
-    caption->setBuddy(netlist_variant_);
+    caption->setBuddy(variant_);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
     layout->addWidget(caption);
-    layout->addWidget(netlist_variant_);
+    layout->addWidget(variant_);
     layout->addWidget(save_netlist_);
     connect(save_netlist_, &QPushButton::clicked, this, [this] { Save_netlist(); });
     return row;
+}
+
+void TFilter_analysis::Add_commands() {
+    const struct {
+        const char* name;
+        QList<QKeySequence> keys;
+        std::function<void()> run;
+    } commands[] = {
+        {"Analysis_help", {Qt::Key_F1}, [this] { host_.Open_help(this); }},
+        {"Analysis_calculate", {Qt::Key_F9}, [this] { host_.Calculate(); }},
+        {"Analysis_close", {Qt::Key_Escape, QKeySequence(Qt::CTRL | Qt::Key_W)}, [this] { close(); }},
+        {"Next_tab", {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+         [this] { tabs_->setCurrentIndex((tabs_->currentIndex() + 1) % tabs_->count()); }},
+        {"Previous_tab",
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_Backtab),
+          QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+         [this] { tabs_->setCurrentIndex((tabs_->currentIndex() + tabs_->count() - 1) % tabs_->count()); }},
+    };
+    for (const auto& command : commands) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(command.name));
+        action->setShortcuts(command.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, command.run);
+        addAction(action);
+    }
 }
 
 void TFilter_analysis::Open() {
@@ -128,6 +173,7 @@ void TFilter_analysis::Open() {
 }
 
 void TFilter_analysis::Analyse() {
+    stale_ = false;
     separator_ = host_.Decimal_separator();
     const std::array<QString, 7> fields = analysed_texts_ = host_.Field_texts();
     std::array<std::string, 7> utf8;
@@ -148,22 +194,41 @@ void TFilter_analysis::Show_analysis(const analysis::Analysis& a) {
     values_->Show(a, separator_);
     links_->Show(a, separator_);
     transient_->Show({analysed_texts_, separator_, values_->Options(), a.corrected.has_value()});
-    Offer_corrected_variant(netlist_variant_, a.corrected.has_value());
+    Offer_corrected_variant(variant_, a.corrected.has_value());
     content_->setEnabled(true);
 }
 
 void TFilter_analysis::Show_message(const QString& message) {
-    verdict_->Show(Message_verdict(message));
-    // What was shown before stays, greyed: it belongs to other inputs.
-    chart_->Set_greyed(true);
-    content_->setEnabled(false);
+    Grey_out(message);
     transient_->Clear();
     analysis_.reset();
 }
 
+void TFilter_analysis::Inputs_changed() {
+    if (stale_) return;
+    stale_ = true;
+    Grey_out(Out_of_date_text);
+}
+
+void TFilter_analysis::Grey_out(const QString& message) {
+    verdict_->Show(Message_verdict(message));
+    // What was shown before stays, greyed: it belongs to other inputs.
+    chart_->Set_greyed(true);
+    content_->setEnabled(false);
+}
+
+bool TFilter_analysis::event(QEvent* event) {
+    // The hints of this window's controls go to its own status bar.
+    if (event->type() == QEvent::StatusTip) {
+        status_bar_->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void TFilter_analysis::Save_netlist() {
     if (!analysis_) return;
-    const auto variant = static_cast<Variant>(netlist_variant_->currentData().toInt());
+    const auto variant = static_cast<Variant>(variant_->currentData().toInt());
     const std::optional<std::string> netlist = analysis::Netlist(*analysis_, variant);
     if (!netlist) return;
     const Save_dialog_request request{

@@ -2,8 +2,11 @@
 // The analysis window "Анализ фильтра — Quimbrell": the verdict on the filter
 // of the main window's fields, its response plot, its parts and the
 // link-count table and the simulated switch-on or load step, analysed again
-// after each Calculate. One non-modal
-// window; its size and place are remembered between runs.
+// after each Calculate and marked out of date (greyed, "нажмите F9") as soon
+// as a field of the main window changes. F1 opens its help page, F9
+// calculates in the main window, Escape and Ctrl+W close it, Ctrl+Tab and
+// Alt with a tab's underlined letter change tabs. One non-modal window with
+// its own status bar; its size and place are remembered between runs.
 #pragma once
 
 #include "analysis.h"
@@ -16,6 +19,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QStatusBar;
 class QTabWidget;
 
 namespace quimbrell::analysis_window {
@@ -35,15 +39,20 @@ public:
     QWidget* Widget() override { return this; }
     void Open() override;
     void Analyse() override;
+    void Inputs_changed() override;
 
 protected:
+    bool event(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     QWidget* Build_response_tab();
     QWidget* Build_netlist_row();
+    void Add_commands();
     void Show_analysis(const analysis::Analysis& analysis);
     void Show_message(const QString& message);
+    // What is shown stays, greyed, under the verdict's message.
+    void Grey_out(const QString& message);
     void Save_netlist();
     void Remember_geometry();
 
@@ -51,6 +60,7 @@ private:
     QString separator_ = QStringLiteral(".");
     std::optional<analysis::Analysis> analysis_;
     std::array<QString, 7> analysed_texts_;  // the field texts of analysis_
+    bool stale_ = false;  // a field changed since the fields were analysed
 
     Verdict_area* verdict_;
     QWidget* content_;  // greyed while the verdict shows a message
@@ -59,9 +69,10 @@ private:
     QLabel* readout_;
     Values_tab* values_;
     Links_tab* links_;
+    QComboBox* variant_;  // the variant the netlist is written for and the simulation runs
     Transient_tab* transient_;
-    QComboBox* netlist_variant_;
     QPushButton* save_netlist_;
+    QStatusBar* status_bar_;
     QString netlist_offered_path_ = QStringLiteral("Схема фильтра");
 };
 

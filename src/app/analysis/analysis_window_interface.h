@@ -35,6 +35,12 @@ public:
     // The path of quimbrell-calc in the program's folder, which the window
     // runs for its simulations (ngspice never comes into the program).
     virtual QString Calculator_program() = 0;
+    // Runs the main window's Calculate, as its own command does (the window
+    // is then analysed again, as after every Calculate).
+    virtual void Calculate() = 0;
+    // Opens the help at the analysis window's page; failures are told as the
+    // help command tells them, in a box owned by `owner`.
+    virtual void Open_help(QWidget* owner) = 0;
 
 protected:
     ~Analysis_host() = default;
@@ -50,11 +56,14 @@ public:
     virtual void Open() = 0;
     // Analyses the field texts again (after each Calculate).
     virtual void Analyse() = 0;
+    // The main window's fields changed since the last Calculate: what the
+    // window shows no longer belongs to them.
+    virtual void Inputs_changed() = 0;
 };
 
 // Raised whenever the two classes above change, so that a library left over
 // from another build is refused instead of called wrongly.
-inline constexpr int Analysis_window_interface_version = 2;
+inline constexpr int Analysis_window_interface_version = 3;
 
 }  // namespace quimbrell
 

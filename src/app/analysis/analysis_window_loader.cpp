@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "analysis_window_loader.h"
 
+#include "help_commands.h"
 #include "platform.h"
 #include "save_command.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QWidget>
 
 namespace quimbrell {
@@ -17,8 +20,11 @@ QString Analysis_library_message(const QString& path, const QString& reason) {
 }
 
 Analysis_window_loader::Analysis_window_loader(Platform& platform, Field_texts_source field_texts,
-                                               Link_count_sink apply_link_count)
-    : platform_(platform), field_texts_(std::move(field_texts)), apply_link_count_(std::move(apply_link_count)) {}
+                                               Link_count_sink apply_link_count, Command calculate)
+    : platform_(platform),
+      field_texts_(std::move(field_texts)),
+      apply_link_count_(std::move(apply_link_count)),
+      calculate_(std::move(calculate)) {}
 
 // The window goes before the program's windows do; the library stays mapped.
 Analysis_window_loader::~Analysis_window_loader() = default;
@@ -57,6 +63,10 @@ void Analysis_window_loader::Calculated() {
     if (window_ && window_->Widget()->isVisible()) window_->Analyse();
 }
 
+void Analysis_window_loader::Inputs_changed() {
+    if (window_) window_->Inputs_changed();
+}
+
 std::array<QString, 7> Analysis_window_loader::Field_texts() { return field_texts_(); }
 
 QString Analysis_window_loader::Decimal_separator() { return platform_.Decimal_separator(); }
@@ -70,6 +80,20 @@ std::optional<QString> Analysis_window_loader::Save_file(QWidget* owner, const S
 
 QString Analysis_window_loader::Calculator_program() {
     return platform_.Application_folder() + QStringLiteral("/quimbrell-calc");
+}
+
+void Analysis_window_loader::Calculate() { calculate_(); }
+
+// The window's own page of the HTML help in the browser; the help file as
+// the help command opens it when that page is missing or no browser opens it.
+void Analysis_window_loader::Open_help(QWidget* owner) {
+    const QString folder = platform_.Application_folder();
+    const QString page = QDir(folder).filePath(QStringLiteral("help/analysis_window.html"));
+    if (!platform_.File_exists(page)) return Open_help_file(platform_, owner);
+    const QPointer<QWidget> window(owner);
+    platform_.Open_document(page, [this, window](Open_outcome outcome) {
+        if (outcome != Open_outcome::Opened) Open_help_file(platform_, window);
+    });
 }
 
 }  // namespace quimbrell

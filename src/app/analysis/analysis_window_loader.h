@@ -25,8 +25,10 @@ class Analysis_window_loader final : private Analysis_host {
 public:
     using Field_texts_source = std::function<std::array<QString, 7>()>;
     using Link_count_sink = std::function<void(int links)>;
+    using Command = std::function<void()>;
 
-    Analysis_window_loader(Platform& platform, Field_texts_source field_texts, Link_count_sink apply_link_count);
+    Analysis_window_loader(Platform& platform, Field_texts_source field_texts, Link_count_sink apply_link_count,
+                           Command calculate);
     ~Analysis_window_loader();
 
     // Opens the window (loading the library on first use) or brings it to the
@@ -34,6 +36,8 @@ public:
     void Open(QWidget* owner);
     // After each Calculate, whatever its outcome: an open window analyses again.
     void Calculated();
+    // After a field changed: the window marks what it shows as out of date.
+    void Inputs_changed();
     // The window, once it exists.
     QWidget* Window() const;
 
@@ -47,10 +51,13 @@ private:
     std::optional<QString> Save_file(QWidget* owner, const Save_dialog_request& request,
                                      const std::string& bytes) override;
     QString Calculator_program() override;
+    void Calculate() override;
+    void Open_help(QWidget* owner) override;
 
     Platform& platform_;
     Field_texts_source field_texts_;
     Link_count_sink apply_link_count_;
+    Command calculate_;
     QLibrary library_;  // never unloaded: the window's code lives in it
     std::unique_ptr<Analysis_window> window_;
 };

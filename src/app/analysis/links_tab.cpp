@@ -13,16 +13,30 @@ namespace quimbrell::analysis_window {
 
 namespace {
 
-const QStringList Headers = {
-    QStringLiteral("Звеньев"),
-    QStringLiteral("L, мГн"),
-    QStringLiteral("C, мкФ"),
-    QStringLiteral("Пульсация на выходе, В"),
-    QStringLiteral("Увеличение ёмкости, раз"),
-    QStringLiteral("C увеличенная, мкФ"),
-    QStringLiteral("Запасённая энергия, Дж"),
-    QStringLiteral("Примечание"),
-};
+// The headers, with the units of the shown inductances and capacitances.
+QStringList Headers(const Display_unit& henry, const Display_unit& farad, const Display_unit& corrected_farad) {
+    return {
+        QStringLiteral("Звеньев"),
+        QStringLiteral("L, ") + henry.name,
+        QStringLiteral("C, ") + farad.name,
+        QStringLiteral("Пульсация на выходе, В"),
+        QStringLiteral("Увеличение ёмкости, раз"),
+        QStringLiteral("C увеличенная, ") + corrected_farad.name,
+        QStringLiteral("Запасённая энергия, Дж"),
+        QStringLiteral("Примечание"),
+    };
+}
+
+// The unit of a column, as large as its largest value.
+template <typename Unit_of, typename Value_of>
+Display_unit Column_unit(const std::vector<analysis::Table_row>& rows, Unit_of unit_of, Value_of value_of) {
+    Display_unit unit = unit_of({0.0});
+    for (const analysis::Table_row& row : rows) {
+        const Display_unit one = unit_of({row.fault ? 0.0 : value_of(row)});
+        if (one.scale < unit.scale) unit = one;
+    }
+    return unit;
+}
 
 }  // namespace
 
@@ -37,8 +51,7 @@ Links_tab::Links_tab(QWidget* parent)
     explanation_->setObjectName(QStringLiteral("Links_explanation"));
     explanation_->setWordWrap(true);
 
-    table_->setColumnCount(static_cast<int>(Headers.size()));
-    table_->setHorizontalHeaderLabels(Headers);
+    table_->setColumnCount(8);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -73,6 +86,14 @@ void Links_tab::Show(const analysis::Analysis& a, const QString& s) {
                   .arg(*recommended)
             : QStringLiteral("Ни один вариант от 1 до 8 звеньев не обеспечивает заданную пульсацию без резонанса."));
 
+    const Display_unit henry =
+        Column_unit(rows_, Inductance_unit, [](const analysis::Table_row& row) { return row.inductance_h; });
+    const Display_unit farad =
+        Column_unit(rows_, Capacitance_unit, [](const analysis::Table_row& row) { return row.capacitance_f; });
+    const Display_unit corrected_farad = Column_unit(rows_, Capacitance_unit, [](const analysis::Table_row& row) {
+        return row.corrected_capacitance_f.value_or(0.0);
+    });
+    table_->setHorizontalHeaderLabels(Headers(henry, farad, corrected_farad));
     table_->setRowCount(static_cast<int>(rows_.size()));
     int chosen_row = -1;
     for (int r = 0; r < table_->rowCount(); ++r) {
@@ -86,9 +107,9 @@ void Links_tab::Show(const analysis::Analysis& a, const QString& s) {
             const auto optional = [&s](const std::optional<double>& value, double scale, int digits) {
                 return value ? Number_text(*value * scale, digits, s) : QStringLiteral("—");
             };
-            cells << Number_text(Millihenries(row.inductance_h), 4, s)
-                  << Number_text(Microfarads(row.capacitance_f), 4, s) << Number_text(row.ripple_out_v, 3, s)
-                  << optional(row.corrected_factor, 1, 4) << optional(row.corrected_capacitance_f, 1e6, 4)
+            cells << In_unit(row.inductance_h, henry, 4, s) << In_unit(row.capacitance_f, farad, 4, s)
+                  << Number_text(row.ripple_out_v, 3, s) << optional(row.corrected_factor, 1, 4)
+                  << optional(row.corrected_capacitance_f, corrected_farad.scale, 4)
                   << optional(row.stored_energy_j, 1, 4);
             if (row.resonance_warning) notes << QStringLiteral("возможен резонанс");
             if (!row.corrected_factor) notes << QStringLiteral("увеличение ёмкости не помогает");

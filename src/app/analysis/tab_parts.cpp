@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tab_parts.h"
 
+#include "number_texts.h"
+
+#include <QCategoryAxis>
 #include <QChart>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -12,6 +15,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace quimbrell::analysis_window {
 
 QTableWidget* Read_only_table(const char* name, QWidget* parent) {
@@ -19,6 +24,8 @@ QTableWidget* Read_only_table(const char* name, QWidget* parent) {
     table->setObjectName(QString::fromLatin1(name));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setWordWrap(false);
+    // Tab leaves the table for the next control; the arrow keys move inside it.
+    table->setTabKeyNavigation(false);
     table->verticalHeader()->hide();
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
@@ -54,12 +61,40 @@ void Offer_corrected_variant(QComboBox* variants, bool offered) {
 
 QChart* New_window_chart() {
     auto* chart = new QChart;
+    // The axes' numbers are written by Axis_ticks and the plots themselves;
+    // what the chart writes alone follows the same rule of no grouping.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
     chart->setLocalizeNumbers(true);
-    chart->setLocale(QLocale());
+    chart->setLocale(locale);
     chart->setMargins(QMargins(2, 2, 2, 2));
     chart->setBackgroundRoundness(0);
     chart->legend()->setAlignment(Qt::AlignBottom);
     return chart;
+}
+
+QCategoryAxis* New_labelled_axis() {
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    return axis;
+}
+
+QList<double> Label_axis(QCategoryAxis* axis, double low, double high, const QString& separator, int fewest) {
+    double step = 1;
+    const QList<double> ticks = Linear_ticks(low, high, fewest, &step);
+    for (const QString& label : axis->categoriesLabels()) axis->remove(label);
+    axis->setStartValue(low);
+    for (const double tick : ticks) axis->append(Tick_text(tick, step, separator), tick);
+    return ticks;
+}
+
+void Fit_axis(QCategoryAxis* axis, double low, double high, const QString& separator, int fewest) {
+    if (!(high > low)) high = low + 1;
+    double step = 1;
+    Linear_ticks(low, high, fewest, &step);
+    const double from = std::floor(low / step + 1e-9) * step, to = std::ceil(high / step - 1e-9) * step;
+    axis->setRange(from, to);
+    Label_axis(axis, from, to, separator, fewest);
 }
 
 QDoubleSpinBox* Resistance_box(const char* name, const QString& hint, QWidget* parent) {

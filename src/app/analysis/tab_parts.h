@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 
+class QCategoryAxis;
 class QChart;
 class QComboBox;
 class QDoubleSpinBox;
@@ -17,7 +18,7 @@ class QWidget;
 namespace quimbrell::analysis_window {
 
 // Names the control for tests and gives it its hint, as a tooltip and in the
-// main window's status bar.
+// analysis window's status bar.
 template <typename Control>
 Control* Hinted(Control* control, const char* name, const QString& hint) {
     control->setObjectName(QString::fromLatin1(name));
@@ -43,6 +44,14 @@ void Offer_corrected_variant(QComboBox* variants, bool offered);
 // A chart as the window's plots have it: numbers in the locale's way, thin
 // margins, square corners, the legend below.
 QChart* New_window_chart();
+
+// Labels a linear axis at round ticks between low and high (at least
+// `fewest` of them), written as Tick_text writes them; the ticks.
+QList<double> Label_axis(QCategoryAxis* axis, double low, double high, const QString& separator, int fewest);
+// The same after widening low..high to whole ticks, and the axis set to that range.
+void Fit_axis(QCategoryAxis* axis, double low, double high, const QString& separator, int fewest);
+// A linear axis whose labels Label_axis writes.
+QCategoryAxis* New_labelled_axis();
 
 // A resistance in ohms, 0 to 100 kOhm, in the locale's numbers.
 QDoubleSpinBox* Resistance_box(const char* name, const QString& hint, QWidget* parent);

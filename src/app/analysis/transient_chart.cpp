@@ -4,7 +4,7 @@
 #include "tab_parts.h"
 
 #include <QLineSeries>
-#include <QValueAxis>
+#include <QCategoryAxis>
 
 #include <algorithm>
 
@@ -24,15 +24,14 @@ QList<QPointF> In_milliseconds(QList<QPointF> points) {
 }
 
 // The axis over the values (and zero), a little wider, on round numbers.
-void Fit(QValueAxis* axis, const QList<QPointF>& points, double also) {
+void Fit(QCategoryAxis* axis, const QList<QPointF>& points, double also, const QString& separator) {
     double low = std::min(0.0, also), high = std::max(0.0, also);
     for (const QPointF& point : points) {
         low = std::min(low, point.y());
         high = std::max(high, point.y());
     }
     const double margin = (high - low) * 0.05;
-    axis->setRange(low < 0 ? low - margin : 0, high + margin);
-    axis->applyNiceNumbers();
+    Fit_axis(axis, low < 0 ? low - margin : 0, high + margin, separator, 5);
 }
 
 }  // namespace
@@ -55,9 +54,9 @@ Transient_chart::Transient_chart(QWidget* parent)
       output_(new QLineSeries),
       current_(new QLineSeries),
       supply_(new QLineSeries),
-      time_axis_(new QValueAxis),
-      voltage_axis_(new QValueAxis),
-      current_axis_(new QValueAxis) {
+      time_axis_(New_labelled_axis()),
+      voltage_axis_(New_labelled_axis()),
+      current_axis_(New_labelled_axis()) {
     setObjectName(QStringLiteral("Transient_chart"));
     setFrameShape(QFrame::NoFrame);
     setRenderHint(QPainter::Antialiasing);
@@ -73,12 +72,11 @@ Transient_chart::Transient_chart(QWidget* parent)
     current_axis_->setTitleBrush(Current_color);
     current_axis_->setLabelsColor(Current_color);
     current_axis_->setGridLineVisible(false);  // the voltage's grid serves both
-    for (QValueAxis* axis : {time_axis_, voltage_axis_, current_axis_}) axis->setLabelFormat(QStringLiteral("%.4g"));  // localized labels need the precision
     chart->addAxis(time_axis_, Qt::AlignBottom);
     chart->addAxis(voltage_axis_, Qt::AlignLeft);
     chart->addAxis(current_axis_, Qt::AlignRight);
 
-    const auto add = [&](QLineSeries* series, const char* name, const QPen& pen, QValueAxis* values) {
+    const auto add = [&](QLineSeries* series, const char* name, const QPen& pen, QCategoryAxis* values) {
         series->setObjectName(QString::fromLatin1(name));
         series->setPen(pen);
         chart->addSeries(series);
@@ -91,7 +89,8 @@ Transient_chart::Transient_chart(QWidget* parent)
     Clear();
 }
 
-void Transient_chart::Show(const Simulation_result& result) {
+void Transient_chart::Show(const Simulation_result& result, const QString& separator) {
+    separator_ = separator;
     const double supply_v = std::visit([](const auto& figures) { return figures.supply_v; }, result.figures);
     const QList<QPointF> output = In_milliseconds(Thinned_curve(result.output_v, Plotted_buckets));
     const QList<QPointF> current = In_milliseconds(Thinned_curve(result.first_choke_current_a, Plotted_buckets));
@@ -100,10 +99,9 @@ void Transient_chart::Show(const Simulation_result& result) {
     current_->replace(current);
     supply_->replace({QPointF(0, supply_v), QPointF(end_ms, supply_v)});
     current_->setName(QStringLiteral("Ток дросселя %1, А").arg(result.first_choke));
-    time_axis_->setRange(0, end_ms);
-    time_axis_->applyNiceNumbers();
-    Fit(voltage_axis_, output, supply_v);
-    Fit(current_axis_, current, 0);
+    Fit_axis(time_axis_, 0, end_ms, separator, 5);
+    Fit(voltage_axis_, output, supply_v, separator);
+    Fit(current_axis_, current, 0, separator);
     for (QLineSeries* series : {output_, current_, supply_}) series->setVisible(true);
 }
 
@@ -114,10 +112,10 @@ void Transient_chart::Clear() {
     }
     output_->setName(QStringLiteral("Напряжение на выходе, В"));
     current_->setName(QStringLiteral("Ток дросселя, А"));
-    supply_->setName(QStringLiteral("Напряжение источника"));
-    time_axis_->setRange(0, 100);
-    voltage_axis_->setRange(0, 100);
-    current_axis_->setRange(0, 10);
+    supply_->setName(QStringLiteral("Напряжение источника, В"));
+    Fit_axis(time_axis_, 0, 100, separator_, 5);
+    Fit_axis(voltage_axis_, 0, 100, separator_, 5);
+    Fit_axis(current_axis_, 0, 10, separator_, 5);
 }
 
 }  // namespace quimbrell::analysis_window

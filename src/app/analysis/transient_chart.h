@@ -9,7 +9,7 @@
 #include <QChartView>
 
 class QLineSeries;
-class QValueAxis;
+class QCategoryAxis;
 
 namespace quimbrell::analysis_window {
 
@@ -21,16 +21,17 @@ class Transient_chart : public QChartView {
     Q_OBJECT
 public:
     explicit Transient_chart(QWidget* parent = nullptr);
-    void Show(const Simulation_result& result);
+    void Show(const Simulation_result& result, const QString& separator);
     void Clear();
 
 private:
+    QString separator_ = QStringLiteral(".");
     QLineSeries* output_;
     QLineSeries* current_;
     QLineSeries* supply_;
-    QValueAxis* time_axis_;
-    QValueAxis* voltage_axis_;
-    QValueAxis* current_axis_;
+    QCategoryAxis* time_axis_;
+    QCategoryAxis* voltage_axis_;
+    QCategoryAxis* current_axis_;
 };
 
 }  // namespace quimbrell::analysis_window

@@ -115,13 +115,13 @@ std::vector<Figure_row> Load_step_rows(const Load_step_result& l, const Figure_t
 
 }  // namespace
 
-Transient_tab::Transient_tab(Analysis_host& host, QWidget* parent)
+Transient_tab::Transient_tab(Analysis_host& host, QComboBox* variant, QWidget* parent)
     : QWidget(parent),
       host_(host),
       scenario_(Hinted(new QComboBox(this), "Scenario",
                        QStringLiteral("Включение: источник включается в момент 0. Скачок нагрузки: из установившегося "
                                       "режима ток нагрузки падает вдвое и затем возвращается"))),
-      variant_(Variant_box("Simulated_variant", QStringLiteral("Какой вариант фильтра моделировать"), this)),
+      variant_(variant),
       source_resistance_(Resistance_box("Source_resistance",
                                         QStringLiteral("Внутреннее сопротивление источника (выпрямителя и трансформатора)"),
                                         this)),
@@ -150,9 +150,7 @@ Transient_tab::Transient_tab(Analysis_host& host, QWidget* parent)
     figures_->horizontalHeader()->setStretchLastSection(true);
     figures_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
-    // Two rows, so that the tab does not widen the window.
     auto* choices = new QHBoxLayout;
-    auto* source = new QHBoxLayout;
     const auto add = [this](QHBoxLayout* row, const QString& caption, QWidget* field) {
         auto* label = new QLabel(caption, this);
         label->setBuddy(field);
@@ -160,12 +158,11 @@ Transient_tab::Transient_tab(Analysis_host& host, QWidget* parent)
         row->addWidget(field);
         row->addSpacing(12);
     };
+    // The variant is the window's, chosen at its foot.
     add(choices, QStringLiteral("С&ценарий:"), scenario_);
-    add(choices, QStringLiteral("Вари&ант:"), variant_);
+    add(choices, QStringLiteral("Сопротивление &источника:"), source_resistance_);
     choices->addStretch(1);
-    add(source, QStringLiteral("Сопротивление &источника:"), source_resistance_);
-    source->addStretch(1);
-    source->addWidget(simulate_);
+    choices->addWidget(simulate_);
 
     auto* status_row = new QHBoxLayout;
     status_row->addWidget(status_, 1);
@@ -181,7 +178,6 @@ Transient_tab::Transient_tab(Analysis_host& host, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);
-    layout->addLayout(source);
     layout->addLayout(status_row);
     layout->addWidget(split, 1);
 
@@ -197,11 +193,15 @@ Transient_tab::Transient_tab(Analysis_host& host, QWidget* parent)
     });
     connect(run_, &Simulation_run::Failed, this, [this](const QString& message) {
         Set_running(false);
-        Show_status(message, true);
+        Show_status(shown_title_.isEmpty() ? message
+                                           : QStringLiteral("%1\nПоказан прежний результат: %2").arg(message, shown_title_),
+                    true);
     });
     connect(run_, &Simulation_run::Cancelled, this, [this] {
         Set_running(false);
-        Show_status(QStringLiteral("Моделирование отменено."));
+        Show_status(shown_title_.isEmpty()
+                        ? QStringLiteral("Моделирование отменено.")
+                        : QStringLiteral("Моделирование отменено. Показан прежний результат: %1").arg(shown_title_));
     });
     Set_running(false);
     simulate_->setEnabled(false);  // until there is an analysis to simulate
@@ -211,7 +211,6 @@ void Transient_tab::Show(const Simulation_inputs& inputs) {
     Cancel();
     Forget_result();
     inputs_ = inputs;
-    Offer_corrected_variant(variant_, inputs.corrected);
     simulate_->setEnabled(!run_->Running());
 }
 
@@ -229,6 +228,7 @@ void Transient_tab::Cancel() {
 }
 
 void Transient_tab::Forget_result() {
+    shown_title_.clear();
     chart_->Clear();
     figures_->setRowCount(0);
     if (!run_->Running()) Show_status(Idle_text);
@@ -255,15 +255,15 @@ void Transient_tab::Simulate() {
     for (const QString& text : in.field_texts) arguments << text;
     run_title_ = QStringLiteral("%1, вариант «%2», сопротивление источника %3 Ом.")
                      .arg(scenario_->currentText(), variant_->currentText(), Number_text(source_resistance_->value(), 4, s));
-    Forget_result();
+    // The result shown stays until the new one comes: "Отмена" keeps it.
     Set_running(true);
     Show_status(QStringLiteral("Моделирование: %1").arg(run_title_));
     run_->Start(host_.Calculator_program(), arguments);
 }
 
 void Transient_tab::Set_running(bool running) {
-    for (QWidget* control : {static_cast<QWidget*>(scenario_), static_cast<QWidget*>(variant_),
-                             static_cast<QWidget*>(source_resistance_)})
+    // The variant stays free: the run took it when it started, and says so in its title.
+    for (QWidget* control : {static_cast<QWidget*>(scenario_), static_cast<QWidget*>(source_resistance_)})
         control->setEnabled(!running);
     simulate_->setEnabled(!running && inputs_);
     progress_->setValue(0);
@@ -278,7 +278,8 @@ void Transient_tab::Show_status(const QString& text, bool failure) {
 }
 
 void Transient_tab::Show_result(const Simulation_result& result) {
-    const Figure_texts texts(inputs_ ? inputs_->separator : QStringLiteral("."));
+    const QString texts_separator = inputs_ ? inputs_->separator : QStringLiteral(".");
+    const Figure_texts texts(texts_separator);
     const std::vector<Figure_row> rows =
         std::holds_alternative<Power_on_result>(result.figures)
             ? Power_on_rows(std::get<Power_on_result>(result.figures), result.first_choke, texts)
@@ -291,7 +292,8 @@ void Transient_tab::Show_result(const Simulation_result& result) {
         value->setToolTip(row.value);
         figures_->setItem(r, 1, value);
     }
-    chart_->Show(result);
+    chart_->Show(result, texts_separator);
+    shown_title_ = run_title_;
     Show_status(run_title_);
 }
 

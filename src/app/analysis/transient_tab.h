@@ -4,7 +4,7 @@
 // a progress bar and "Отмена" while it runs, then the output voltage and the
 // first choke's current against time and the figures beside them. A result
 // belongs to the inputs it was run for: a new analysis cancels a run and
-// clears the result.
+// clears the result; "Отмена" or a failed run leaves the result before it.
 #pragma once
 
 #include "analysis.h"
@@ -41,7 +41,8 @@ struct Simulation_inputs {
 class Transient_tab : public QWidget {
     Q_OBJECT
 public:
-    Transient_tab(Analysis_host& host, QWidget* parent = nullptr);
+    // `variant` is the window's choice of the variant, which the tab simulates.
+    Transient_tab(Analysis_host& host, QComboBox* variant, QWidget* parent = nullptr);
 
     // A new analysis: cancels a running simulation and clears the result.
     void Show(const Simulation_inputs& inputs);
@@ -60,7 +61,7 @@ private:
     Analysis_host& host_;
     std::optional<Simulation_inputs> inputs_;
     QComboBox* scenario_;
-    QComboBox* variant_;
+    QComboBox* variant_;  // the window's
     QDoubleSpinBox* source_resistance_;
     QPushButton* simulate_;
     QLabel* status_;
@@ -69,7 +70,8 @@ private:
     Transient_chart* chart_;
     QTableWidget* figures_;
     Simulation_run* run_;
-    QString run_title_;  // what the running simulation is, for its result
+    QString run_title_;    // what the running simulation is, for its result
+    QString shown_title_;  // what the result shown is; empty when none is
 };
 
 }  // namespace quimbrell::analysis_window

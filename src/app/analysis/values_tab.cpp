@@ -84,16 +84,21 @@ analysis::Options Values_tab::Options() const {
 }
 
 void Values_tab::Show(const analysis::Analysis& a, const QString& s) {
-    const auto mh = [&s](double henries) { return Number_text(Millihenries(henries), 4, s); };
-    const auto uf = [&s](double farads) { return Number_text(Microfarads(farads), 4, s); };
+    const std::optional<analysis::Correction>& corrected = a.corrected;
+    // One unit a row, as large as the row's largest value.
+    const Display_unit henry = Inductance_unit({a.design.inductance_h, a.standard.inductance_h});
+    const Display_unit farad = Capacitance_unit(
+        {a.design.capacitance_f, corrected ? corrected->capacitance_f : 0.0, a.standard.capacitance_f});
+    const Display_unit damping_farad = Capacitance_unit({a.damping.capacitance_f});
+    const auto mh = [&](double henries) { return In_unit(henries, henry, 4, s); };
+    const auto uf = [&](double farads) { return In_unit(farads, farad, 4, s); };
     const auto volts = [&s](double value) { return Number_text(value, 3, s); };
     const QString none = QStringLiteral("—");
-    const std::optional<analysis::Correction>& corrected = a.corrected;
 
     std::vector<Row> rows = {
-        {QStringLiteral("Индуктивность дросселя, мГн"),
+        {QStringLiteral("Индуктивность дросселя, ") + henry.name,
          {mh(a.design.inductance_h), corrected ? mh(a.design.inductance_h) : none, mh(a.standard.inductance_h)}},
-        {QStringLiteral("Ёмкость конденсатора, мкФ"),
+        {QStringLiteral("Ёмкость конденсатора, ") + farad.name,
          {uf(a.design.capacitance_f), corrected ? uf(corrected->capacitance_f) : none, uf(a.standard.capacitance_f)}},
         {QStringLiteral("Пульсация на выходе, В"),
          {volts(a.check.ripple_out_v), corrected ? volts(corrected->ripple_out_v) : none,
@@ -119,7 +124,8 @@ void Values_tab::Show(const analysis::Analysis& a, const QString& s) {
                     {wire.empty() ? none : QString::fromStdString(wire)}});
     rows.push_back({QStringLiteral("Демпфирующая цепь на каждом конденсаторе"), {}});
     rows.push_back({QStringLiteral("Сопротивление Rd, Ом"), {Number_text(a.damping.resistance_ohm, 3, s)}});
-    rows.push_back({QStringLiteral("Ёмкость Cd, мкФ"), {uf(a.damping.capacitance_f)}});
+    rows.push_back({QStringLiteral("Ёмкость Cd, ") + damping_farad.name,
+                    {In_unit(a.damping.capacitance_f, damping_farad, 4, s)}});
     rows.push_back(
         {QStringLiteral("Наибольший подъём АЧХ с демпфированием, дБ"), {Decibel_text(a.damping.peak_gain_db, s)}});
 

@@ -15,9 +15,9 @@ QString Volts(double value, const QString& s) { return Number_text(value, 3, s) 
 
 QString Standard_values_text(const analysis::Analysis& a, const QString& s) {
     const analysis::Standard_values& standard = a.standard;
-    QString text = QStringLiteral("%1 мГн, %2 мкФ — пульсация %3")
-                       .arg(Number_text(Millihenries(standard.inductance_h), 4, s),
-                            Number_text(Microfarads(standard.capacitance_f), 4, s), Volts(standard.ripple_out_v, s));
+    QString text = QStringLiteral("%1, %2 — пульсация %3")
+                       .arg(Inductance_text(standard.inductance_h, 4, s), Capacitance_text(standard.capacitance_f, 4, s),
+                            Volts(standard.ripple_out_v, s));
     if (!standard.meets_target) text += QStringLiteral(", больше заданной");
     return text;
 }
@@ -38,19 +38,19 @@ QString Check_line(const analysis::Analysis& a, const QString& s) {
                           "Увеличение ёмкости конденсаторов даже в 1000 раз не обеспечивает заданную "
                           "пульсацию: выберите другое число звеньев на вкладке «Число звеньев».");
     return line + QStringLiteral(
-                      "Ёмкость каждого конденсатора нужно увеличить в %1 раза, до %2 мкФ; "
+                      "Ёмкость каждого конденсатора нужно увеличить в %1 раза, до %2; "
                       "стандартные номиналы (%3): %4.")
                       .arg(Number_text(a.corrected->factor, 4, s),
-                           Number_text(Microfarads(a.corrected->capacitance_f), 4, s), series,
+                           Capacitance_text(a.corrected->capacitance_f, 4, s), series,
                            Standard_values_text(a, s));
 }
 
 QString Resonance_line(const analysis::Analysis& a, const QString& s) {
     return QStringLiteral(
-               "Резонансный подъём %1 дБ на частоте %2 Гц; демпфирующая цепь %3 Ом + %4 мкФ "
+               "Резонансный подъём %1 дБ на частоте %2 Гц; демпфирующая цепь %3 Ом + %4 "
                "на каждом конденсаторе снижает его до %5 дБ.")
         .arg(Decibel_text(a.highest.gain_db, s), Number_text(a.highest.frequency_hz, 3, s),
-             Number_text(a.damping.resistance_ohm, 3, s), Number_text(Microfarads(a.damping.capacitance_f), 4, s),
+             Number_text(a.damping.resistance_ohm, 3, s), Capacitance_text(a.damping.capacitance_f, 4, s),
              Decibel_text(a.damping.peak_gain_db, s));
 }
 
