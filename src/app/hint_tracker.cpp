@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "hint_tracker.h"
 
+#include "analysis_window_interface.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEnterEvent>
@@ -80,7 +82,11 @@ void Hint_tracker::Schedule_update() {
 
 void Hint_tracker::Update_from_pointer() {
     if (QApplication::activePopupWidget()) return;  // a menu is open: its items speak
-    Show(pointer_inside_ ? Hint_of(QApplication::widgetAt(pointer_)) : QString());
+    const QWidget* under = pointer_inside_ ? QApplication::widgetAt(pointer_) : nullptr;
+    // A window with a status bar of its own shows its hints there.
+    if (under && under->window() != status_bar_->window() && under->window()->property(Own_hints_property).toBool())
+        under = nullptr;
+    Show(Hint_of(under));
 }
 
 void Hint_tracker::Show(const QString& hint) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The application-wide hint: the status bar of the main window shows the
 // hint of the control under the pointer (or of its nearest enclosing control
-// that has one, up to its window), in every window of the application, and
+// that has one, up to its window), in every window of the application but
+// one that shows hints in a status bar of its own (Own_hints_property), and
 // the hint of a highlighted menu item. A control's hint is its statusTip.
 #pragma once
 

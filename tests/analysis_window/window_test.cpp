@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
@@ -143,26 +144,38 @@ void Compare_figures(const Figures& shown, const QList<double>& engine, const QS
 double mH(double henries) { return henries * 1e3; }
 double uF(double farads) { return farads * 1e6; }
 
+// A capacitance in the unit the window writes it in: мкФ, from 1000 мкФ on мФ.
+struct Shown_value {
+    double value;
+    QString unit;
+};
+Shown_value Farads_shown(double farads) {
+    return uF(farads) < 1000 ? Shown_value{uF(farads), QStringLiteral("мкФ")}
+                             : Shown_value{farads * 1e3, QStringLiteral("мФ")};
+}
+
 const QString Misses_shape = QStringLiteral(
     "Пульсация на выходе # В больше заданной # В. Ёмкость каждого конденсатора нужно увеличить в # раза, до # мкФ; "
     "стандартные номиналы (E12): # мГн, # мкФ — пульсация # В.");
 const QString Meets_shape = QStringLiteral(
     "Фильтр обеспечивает заданную пульсацию: # В при заданной # В. Стандартные номиналы (E12): # мГн, # мкФ — "
     "пульсация # В.");
+// %1: the unit of the damping capacitance.
 const QString Resonance_shape = QStringLiteral(
-    "Резонансный подъём # дБ на частоте # Гц; демпфирующая цепь # Ом + # мкФ на каждом конденсаторе снижает его до # дБ.");
+    "Резонансный подъём # дБ на частоте # Гц; демпфирующая цепь # Ом + # %1 на каждом конденсаторе снижает его до # дБ.");
 const QString Entered_shape = QStringLiteral(
     "Расчёт принимает частоту пульсаций равной m·f = # Гц. Если # Гц — частота самих пульсаций, фильтр пропустит # В "
     "из # В (# дБ).");
 
 QList<double> Check_figures(const an::Analysis& a) {
     QList<double> figures{a.check.ripple_out_v, a.filter.Inputs.Ripple_out};
-    if (!a.check.meets_target) figures << a.corrected->factor << uF(a.corrected->capacitance_f);
-    return figures << mH(a.standard.inductance_h) << uF(a.standard.capacitance_f) << a.standard.ripple_out_v;
+    if (!a.check.meets_target) figures << a.corrected->factor << Farads_shown(a.corrected->capacitance_f).value;
+    return figures << mH(a.standard.inductance_h) << Farads_shown(a.standard.capacitance_f).value
+                   << a.standard.ripple_out_v;
 }
 QList<double> Resonance_figures(const an::Analysis& a) {
-    return {a.highest.gain_db, a.highest.frequency_hz, a.damping.resistance_ohm, uF(a.damping.capacitance_f),
-            a.damping.peak_gain_db};
+    return {a.highest.gain_db, a.highest.frequency_hz, a.damping.resistance_ohm,
+            Farads_shown(a.damping.capacitance_f).value, a.damping.peak_gain_db};
 }
 QList<double> Entered_figures(const an::Analysis& a) {
     const auto& entered = *a.check_at_entered_frequency;
@@ -240,6 +253,12 @@ bool Written_the_windows_way(const QString& text) {
 
 QString Minus() { return QString(QChar(0x2212)); }
 
+// A key pressed as a Russian keyboard sends it: a Cyrillic letter with its text.
+void Press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
+    if (key < 0x400) return QTest::keyClick(widget, Qt::Key(key), modifiers);
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(key), QString(QChar(key).toLower()), modifiers);
+}
+
 enum class Key_effect { Help, Calculate, Close, Tab };
 
 }  // namespace
@@ -271,7 +290,8 @@ private slots:
         QVERIFY(Content_enabled());
         // Each example: the check, a resonance peak above +3 dB, and m = 2.
         QCOMPARE(lines.size(), 3);
-        const QString shapes[] = {c.check_shape, Resonance_shape, Entered_shape};
+        const QString shapes[] = {c.check_shape, Resonance_shape.arg(Farads_shown(a.damping.capacitance_f).unit),
+                                  Entered_shape};
         const QList<double> figures[] = {Check_figures(a), Resonance_figures(a), Entered_figures(a)};
         for (int i = 0; i < 3; ++i) {
             const Figures shown = Read_figures(lines[i]);
@@ -315,7 +335,8 @@ private slots:
             {QStringLiteral("Наибольшее напряжение на конденсаторе, В"), {a.stress.capacitor_voltage_peak_v}},
             {QStringLiteral("Номинальное напряжение конденсаторов, В"), {*a.stress.capacitor_rating_v}},
             {QStringLiteral("Сопротивление Rd, Ом"), {a.damping.resistance_ohm}},
-            {QStringLiteral("Ёмкость Cd, мкФ"), {uF(a.damping.capacitance_f)}},
+            {QStringLiteral("Ёмкость Cd, ") + Farads_shown(a.damping.capacitance_f).unit,
+             {Farads_shown(a.damping.capacitance_f).value}},
             {QStringLiteral("Наибольший подъём АЧХ с демпфированием, дБ"), {a.damping.peak_gain_db}},
         };
         QList<std::pair<QString, QList<double>>> per_link;
@@ -360,6 +381,23 @@ private slots:
         auto* links = f.In_analysis<QTableWidget>(QStringLiteral("Links_table"));
         QCOMPARE(links->rowCount(), 8);
         QCOMPARE(int(a.links_table.size()), 8);
+        // A column's unit is the one its largest value reads in below 1000.
+        const QMap<QString, double> unit_scales = {{QStringLiteral("мГн"), 1e3}, {QStringLiteral("Гн"), 1},
+                                                   {QStringLiteral("мкФ"), 1e6}, {QStringLiteral("мФ"), 1e3}};
+        QList<double> scales;
+        for (const int column : {1, 2, 5}) {
+            const QString unit = links->horizontalHeaderItem(column)->text().section(QStringLiteral(", "), 1);
+            QVERIFY2(unit_scales.contains(unit), qPrintable(unit));
+            scales << unit_scales[unit];
+            double largest = 0;
+            for (const an::Table_row& row : a.links_table)
+                if (!row.fault)
+                    largest = std::max(largest, column == 1   ? row.inductance_h
+                                                : column == 2 ? row.capacitance_f
+                                                              : *row.corrected_capacitance_f);
+            const double smallest = column == 1 ? 1e3 : 1e6, shown = largest * scales.back();
+            QVERIFY2(shown < 1000 && (scales.back() == smallest || shown >= 1), qPrintable(unit));
+        }
         for (int r = 0; r < 8; ++r) {
             const an::Table_row& row = a.links_table[std::size_t(r)];
             QCOMPARE(links->item(r, 0)->text(), QString::number(row.links));
@@ -371,8 +409,8 @@ private slots:
                 shown.steps << cell.steps;
             }
             Compare_figures(shown,
-                            {mH(row.inductance_h), uF(row.capacitance_f), row.ripple_out_v, *row.corrected_factor,
-                             uF(*row.corrected_capacitance_f), *row.stored_energy_j},
+                            {row.inductance_h * scales[0], row.capacitance_f * scales[1], row.ripple_out_v,
+                             *row.corrected_factor, *row.corrected_capacitance_f * scales[2], *row.stored_energy_j},
                             QStringLiteral("links row %1").arg(r + 1));
             const bool recommended = a.recommended_links == row.links;
             QCOMPARE(links->item(r, 7)->text().contains(QStringLiteral("рекомендуется")), recommended);
@@ -675,17 +713,20 @@ private slots:
         Tabs()->setCurrentIndex(0);
         f.In_analysis(QStringLiteral("Response_chart"))->setFocus();
         if (effect == Key_effect::Calculate) f.Edit(1)->setText(With_decimal_separator(QStringLiteral("7,5")));
+        QTemporaryDir program_folder;  // the window's help page beside the program
+        QVERIFY(QDir(program_folder.path()).mkdir(QStringLiteral("help")));
+        QFile page(program_folder.filePath(QStringLiteral("help/analysis_window.html")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.close();
+        f.platform->application_folder = program_folder.path();
         f.platform->log.clear();
-        QWidget* focus = QApplication::focusWidget();
-        QVERIFY(focus && focus->window() == f.Analysis_window());
-        QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        // Out of date, nothing in the greyed window has the focus: the keys still work.
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : f.Analysis_window();
+        QCOMPARE(focus->window(), f.Analysis_window());
+        Press(focus, key, Qt::KeyboardModifiers(modifiers));
         switch (effect) {
             case Key_effect::Help:
-                QCOMPARE(f.platform->log.size(), 1);
-                QVERIFY2(f.platform->log[0].startsWith(QStringLiteral("document: ")) &&
-                             (f.platform->log[0].endsWith(QStringLiteral("help/analysis_window.html")) ||
-                              f.platform->log[0].endsWith(QStringLiteral(".chm"))),
-                         qPrintable(f.platform->log.join(u'\n')));
+                QCOMPARE(f.platform->log, QStringList(QStringLiteral("document: ") + page.fileName()));
                 break;
             case Key_effect::Calculate:
                 QVERIFY(f.window->findChild<QLabel*>(QStringLiteral("Label1"))->isVisible());  // Calculate ran
@@ -700,7 +741,7 @@ private slots:
         if (effect != Key_effect::Calculate) QCOMPARE(f.platform->unanswered, QStringList());
         // Alt+А comes back to the first tab.
         if (effect == Key_effect::Tab) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(0x0410), Qt::AltModifier);
+            Press(QApplication::focusWidget(), 0x0410, Qt::AltModifier);
             QCOMPARE(Tabs()->currentIndex(), 0);
         }
     }
@@ -727,7 +768,7 @@ private slots:
         // Opening the window later analyses the fields as they are, out of date or not.
         f.Analysis_window()->close();
         f.Edit(2)->setText(With_decimal_separator(QStringLiteral("0,05")));
-        f.Press_F7();
+        f.Action(QStringLiteral("Menu_Filter_analysis"))->trigger();
         QVERIFY(Content_enabled());
         QVERIFY(Verdict_lines().front().contains(With_decimal_separator(QStringLiteral("заданной 0,05 В"))));
     }
@@ -921,10 +962,11 @@ private slots:
     // The window's hints go to its own status bar.
     void hints_in_its_own_status_bar() {
         Open_on();
+        Activate_analysis();
         auto* save = f.In_analysis<QPushButton>(QStringLiteral("Save_netlist"));
-        QStatusTipEvent tip(save->statusTip());
-        QApplication::sendEvent(save, &tip);
-        QCOMPARE(f.In_analysis<QStatusBar>(QStringLiteral("Analysis_status_bar"))->currentMessage(), save->statusTip());
+        QTest::mouseMove(save);
+        QTRY_COMPARE(f.In_analysis<QStatusBar>(QStringLiteral("Analysis_status_bar"))->currentMessage(),
+                     save->statusTip());
     }
 
     void size_and_place_are_remembered() {

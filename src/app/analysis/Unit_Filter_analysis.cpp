@@ -11,6 +11,7 @@
 #include "verdict_area.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,6 +81,8 @@ TFilter_analysis::TFilter_analysis(Analysis_host& host)
     status_bar_->setObjectName(QStringLiteral("Analysis_status_bar"));
     status_bar_->setSizeGripEnabled(false);
     layout->addWidget(status_bar_);
+    setProperty(Own_hints_property, true);
+    qApp->installEventFilter(this);  // after the program's hint tracker, so it sees this window's hints first
     Add_commands();
 
     // The options change only while the window shows an analysis of the fields as calculated.
@@ -217,13 +220,16 @@ void TFilter_analysis::Grey_out(const QString& message) {
     content_->setEnabled(false);
 }
 
-bool TFilter_analysis::event(QEvent* event) {
-    // The hints of this window's controls go to its own status bar.
-    if (event->type() == QEvent::StatusTip) {
+// The hints of this window's controls, announced as the pointer enters and
+// leaves them, go to its own status bar and no further: the program's
+// window leaves alone a window that says it shows its own hints.
+bool TFilter_analysis::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::StatusTip && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
         status_bar_->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
-    return QWidget::event(event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFilter_analysis::Save_netlist() {

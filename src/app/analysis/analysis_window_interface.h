@@ -61,6 +61,10 @@ public:
     virtual void Inputs_changed() = 0;
 };
 
+// The property set (true) on a window that shows the hints of its controls
+// in a status bar of its own: the program's status bar leaves them alone.
+inline constexpr char Own_hints_property[] = "quimbrell_own_hints";
+
 // Raised whenever the two classes above change, so that a library left over
 // from another build is refused instead of called wrongly.
 inline constexpr int Analysis_window_interface_version = 3;
