@@ -528,7 +528,7 @@ private slots:
         }
         Compare_figures(shown, {a.check.ripple_out_v, a.corrected->ripple_out_v, a.standard.ripple_out_v}, option);
         QCOMPARE(Series(QStringLiteral("Curve_standard"))->name(),
-                 QStringLiteral("Стандартные номиналы (%1), дБ").arg(series));
+                 QStringLiteral("Стандартные (%1), дБ").arg(series));
     }
 
     void apply_writes_the_link_count_and_calculates() {
@@ -957,6 +957,9 @@ private slots:
         for (QAbstractSeries* series : Chart()->series())
             if (Chart()->legend()->markers(series).value(0)->isVisible())
                 QVERIFY2(series->name().contains(QStringLiteral(" дБ")), qPrintable(series->name()));
+        Save_screenshot(f.Analysis_window(), "valve_supply_response");
+        Tabs()->setCurrentIndex(1);
+        Save_screenshot(f.Analysis_window(), "valve_supply_values");
     }
 
     // The window's hints go to its own status bar.

@@ -176,8 +176,8 @@ QString Variant_title(Variant variant, analysis::Series series) {
     switch (variant) {
         case Variant::Design: return QStringLiteral("Расчёт");
         case Variant::Corrected: return QStringLiteral("Увеличенная ёмкость");
-        case Variant::Standard: return QStringLiteral("Стандартные номиналы (%1)").arg(Series_label(series));
-        case Variant::Damped: return QStringLiteral("С демпфирующей цепью");
+        case Variant::Standard: return QStringLiteral("Стандартные (%1)").arg(Series_label(series));
+        case Variant::Damped: return QStringLiteral("С демпфированием");
     }
     return {};
 }

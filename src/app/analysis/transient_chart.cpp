@@ -110,9 +110,9 @@ void Transient_chart::Clear() {
         series->clear();
         series->setVisible(false);
     }
-    output_->setName(QStringLiteral("Напряжение на выходе, В"));
+    output_->setName(QStringLiteral("Выход, В"));
     current_->setName(QStringLiteral("Ток дросселя, А"));
-    supply_->setName(QStringLiteral("Напряжение источника, В"));
+    supply_->setName(QStringLiteral("Источник, В"));
     Fit_axis(time_axis_, 0, 100, separator_, 5);
     Fit_axis(voltage_axis_, 0, 100, separator_, 5);
     Fit_axis(current_axis_, 0, 10, separator_, 5);
