@@ -72,7 +72,8 @@ std::optional<std::string> Netlist(const Analysis& analysis, Variant variant, Ne
     out += "* target: at most " + Brief(in.Ripple_out) + " V of ripple at the output (node out)\n";
 
     Line(out, {"V1", "in", "0", "DC", Value(in.Dc_voltage, values), "AC", "1",
-               "SIN(" + Value(in.Dc_voltage, values) + " " + Value(in.Ripple_in, values) + " " + number(ripple_frequency) + ")"});
+               "SIN(" + Value(in.Dc_voltage, values) + " " + Value(in.Ripple_in, values) + " " +
+                   number(ripple_frequency) + ")"});
     for (int link = 1; link <= ladder.links; ++link) {
         const std::string index = std::to_string(link), from = Node(link - 1, ladder.links),
                           node = Node(link, ladder.links);

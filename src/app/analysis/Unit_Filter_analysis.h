@@ -60,7 +60,7 @@ private:
     QString separator_ = QStringLiteral(".");
     std::optional<analysis::Analysis> analysis_;
     std::array<QString, 7> analysed_texts_;  // the field texts of analysis_
-    bool stale_ = false;  // a field changed since the fields were analysed
+    bool stale_ = false;                     // a field changed since the fields were analysed
 
     Verdict_area* verdict_;
     QWidget* content_;  // greyed while the verdict shows a message

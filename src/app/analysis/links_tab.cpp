@@ -86,10 +86,10 @@ void Links_tab::Show(const analysis::Analysis& a, const QString& s) {
                   .arg(*recommended)
             : QStringLiteral("Ни один вариант от 1 до 8 звеньев не обеспечивает заданную пульсацию без резонанса."));
 
-    const Display_unit henry =
-        Column_unit(rows_, Inductance_unit, [](const analysis::Table_row& row) { return row.inductance_h; });
-    const Display_unit farad =
-        Column_unit(rows_, Capacitance_unit, [](const analysis::Table_row& row) { return row.capacitance_f; });
+    const Display_unit henry = Column_unit(rows_, Inductance_unit,
+                                           [](const analysis::Table_row& row) { return row.inductance_h; });
+    const Display_unit farad = Column_unit(rows_, Capacitance_unit,
+                                           [](const analysis::Table_row& row) { return row.capacitance_f; });
     const Display_unit corrected_farad = Column_unit(rows_, Capacitance_unit, [](const analysis::Table_row& row) {
         return row.corrected_capacitance_f.value_or(0.0);
     });

@@ -117,7 +117,8 @@ std::vector<double> Frequency_ticks(double low, double high, double* step) {
     const auto within = [low, high](double frequency) {
         return frequency >= low * (1 - 1e-9) && frequency <= high * (1 + 1e-9);
     };
-    const int first = static_cast<int>(std::floor(std::log10(low))), last = static_cast<int>(std::ceil(std::log10(high)));
+    const int first = static_cast<int>(std::floor(std::log10(low))),
+              last = static_cast<int>(std::ceil(std::log10(high)));
     for (const std::initializer_list<double> multiples : {std::initializer_list<double>{1}, {1, 2, 5}}) {
         ticks.clear();
         for (int exponent = first; exponent <= last; ++exponent)
@@ -410,8 +411,9 @@ void Response_chart::Place_marker_lines() {
 void Response_chart::Place_labels() {
     const QRectF area = chart()->plotArea();
     double step = 0;
-    const std::vector<double> ticks =
-        area.isEmpty() ? std::vector<double>{} : Frequency_ticks(frequency_axis_->min(), frequency_axis_->max(), &step);
+    const std::vector<double> ticks = area.isEmpty()
+                                          ? std::vector<double>{}
+                                          : Frequency_ticks(frequency_axis_->min(), frequency_axis_->max(), &step);
     if (grid_) grid_->Refresh(ticks, gain_ticks_);
     const auto x_of = [this](double frequency) {
         return chart()->mapToPosition(QPointF(frequency, gain_axis_->max()), target_).x();

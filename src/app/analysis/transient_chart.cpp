@@ -3,8 +3,8 @@
 
 #include "tab_parts.h"
 
-#include <QLineSeries>
 #include <QCategoryAxis>
+#include <QLineSeries>
 
 #include <algorithm>
 

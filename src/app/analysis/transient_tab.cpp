@@ -122,9 +122,9 @@ Transient_tab::Transient_tab(Analysis_host& host, QComboBox* variant, QWidget* p
                        QStringLiteral("Включение: источник включается в момент 0. Скачок нагрузки: из установившегося "
                                       "режима ток нагрузки падает вдвое и затем возвращается"))),
       variant_(variant),
-      source_resistance_(Resistance_box("Source_resistance",
-                                        QStringLiteral("Внутреннее сопротивление источника (выпрямителя и трансформатора)"),
-                                        this)),
+      source_resistance_(
+          Resistance_box("Source_resistance",
+                         QStringLiteral("Внутреннее сопротивление источника (выпрямителя и трансформатора)"), this)),
       simulate_(Hinted(new QPushButton(QStringLiteral("&Моделировать"), this), "Simulate",
                        QStringLiteral("Рассчитать переходный процесс в ngspice"))),
       status_(new QLabel(Idle_text, this)),
@@ -193,8 +193,9 @@ Transient_tab::Transient_tab(Analysis_host& host, QComboBox* variant, QWidget* p
     });
     connect(run_, &Simulation_run::Failed, this, [this](const QString& message) {
         Set_running(false);
-        Show_status(shown_title_.isEmpty() ? message
-                                           : QStringLiteral("%1\nПоказан прежний результат: %2").arg(message, shown_title_),
+        Show_status(shown_title_.isEmpty()
+                        ? message
+                        : QStringLiteral("%1\nПоказан прежний результат: %2").arg(message, shown_title_),
                     true);
     });
     connect(run_, &Simulation_run::Cancelled, this, [this] {

@@ -124,8 +124,8 @@ void Values_tab::Show(const analysis::Analysis& a, const QString& s) {
                     {wire.empty() ? none : QString::fromStdString(wire)}});
     rows.push_back({QStringLiteral("Демпфирующая цепь на каждом конденсаторе"), {}});
     rows.push_back({QStringLiteral("Сопротивление Rd, Ом"), {Number_text(a.damping.resistance_ohm, 3, s)}});
-    rows.push_back({QStringLiteral("Ёмкость Cd, ") + damping_farad.name,
-                    {In_unit(a.damping.capacitance_f, damping_farad, 4, s)}});
+    rows.push_back(
+        {QStringLiteral("Ёмкость Cd, ") + damping_farad.name, {In_unit(a.damping.capacitance_f, damping_farad, 4, s)}});
     rows.push_back(
         {QStringLiteral("Наибольший подъём АЧХ с демпфированием, дБ"), {Decibel_text(a.damping.peak_gain_db, s)}});
 

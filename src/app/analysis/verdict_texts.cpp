@@ -16,8 +16,8 @@ QString Volts(double value, const QString& s) { return Number_text(value, 3, s) 
 QString Standard_values_text(const analysis::Analysis& a, const QString& s) {
     const analysis::Standard_values& standard = a.standard;
     QString text = QStringLiteral("%1, %2 — пульсация %3")
-                       .arg(Inductance_text(standard.inductance_h, 4, s), Capacitance_text(standard.capacitance_f, 4, s),
-                            Volts(standard.ripple_out_v, s));
+                       .arg(Inductance_text(standard.inductance_h, 4, s),
+                            Capacitance_text(standard.capacitance_f, 4, s), Volts(standard.ripple_out_v, s));
     if (!standard.meets_target) text += QStringLiteral(", больше заданной");
     return text;
 }
@@ -40,9 +40,8 @@ QString Check_line(const analysis::Analysis& a, const QString& s) {
     return line + QStringLiteral(
                       "Ёмкость каждого конденсатора нужно увеличить в %1 раза, до %2; "
                       "стандартные номиналы (%3): %4.")
-                      .arg(Number_text(a.corrected->factor, 4, s),
-                           Capacitance_text(a.corrected->capacitance_f, 4, s), series,
-                           Standard_values_text(a, s));
+                      .arg(Number_text(a.corrected->factor, 4, s), Capacitance_text(a.corrected->capacitance_f, 4, s),
+                           series, Standard_values_text(a, s));
 }
 
 QString Resonance_line(const analysis::Analysis& a, const QString& s) {
