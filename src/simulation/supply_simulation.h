@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// The whole supply in time through ngspice: the windings and diodes of the
+// rectifier feeding the designed filter, switched on at t = 0 (phase A at
+// its positive peak, everything at rest) and run until the output settles.
+//
+// The same rules as Simulate: one run at a time, only quimbrell-calc calls
+// it, messages in Russian.
+#pragma once
+
+#include "rectifier.h"
+#include "simulation.h"
+#include "supply_figures.h"
+
+#include <atomic>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace quimbrell {
+
+struct Supply_request {
+    supply::Supply Supply;
+    std::string Filter_netlist;  // as the analysis writes it; its source is replaced by the rectifier
+    // The filter's lowest resonance: the output must keep still for two of
+    // its periods (and 20 mains periods at least) to count as settled.
+    double Lowest_resonance_hz = 0;
+};
+
+// The run ends once settled, or at Supply_max_periods mains periods.
+inline constexpr int Supply_max_periods = 400;
+inline constexpr int Supply_min_settle_periods = 20;
+inline constexpr long Supply_max_points = 1'500'000;
+
+struct Supply_result {
+    simulation::Supply_traces Traces;
+    std::vector<std::string> Capacitor_names;  // the reservoir first
+    std::vector<std::string> Choke_names;
+    simulation::Supply_steady_figures Steady;
+    simulation::Supply_switch_on_figures Switch_on;
+    double Simulated_time_s = 0;
+    bool Settled = false;
+};
+
+using Supply_outcome = std::variant<Supply_result, Simulation_failure, Simulation_cancelled>;
+
+Supply_outcome Simulate_supply(const Supply_request& request, const Progress_function& progress = {},
+                               const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace quimbrell
