@@ -127,6 +127,10 @@ Supply_deck Build_supply_deck(const supply::Supply& s, const Filter_netlist& fil
         return node;
     };
 
+    // A diode turning off in series with an inductance leaves its node held
+    // only by the junction's leak; 1e-10 S instead of 1e-12 (0.1 uA at
+    // 1 kV) keeps the time step from collapsing there.
+    lines.push_back(".options gmin=1e-10");
     const std::string model = fresh("qdiode");
     lines.push_back(".model " + model + " D(" + supply::Spice_parameters(s.diode) + ")");
     // A node joined to the rest only through diodes floats while they are

@@ -157,8 +157,17 @@ Supply_switch_on_figures Switch_on_figures(const Supply_traces& tr, const Supply
     return s;
 }
 
-Period_mean_tracker::Period_mean_tracker(double mains_frequency_hz, int periods)
-    : period_(1 / mains_frequency_hz), periods_(periods) {}
+Period_mean_tracker::Period_mean_tracker(double mains_frequency_hz, int least_periods)
+    : period_(1 / mains_frequency_hz), least_periods_(std::max(least_periods, 3 * Steady_periods)) {}
+
+bool Period_mean_tracker::Windows_agree() const {
+    double windows[3] = {0, 0, 0};
+    const std::size_t n = means_.size();
+    for (int w = 0; w < 3; ++w)
+        for (int k = 0; k < Steady_periods; ++k) windows[w] += means_[n - 1 - w * Steady_periods - k] / Steady_periods;
+    const auto [low, high] = std::minmax_element(std::begin(windows), std::end(windows));
+    return *high - *low <= Settled_spread * std::max(std::abs(*low), std::abs(*high));
+}
 
 bool Period_mean_tracker::Add(double time, double value) {
     if (settled_) return true;
@@ -179,11 +188,9 @@ bool Period_mean_tracker::Add(double time, double value) {
         sum_ = 0;
         t0 = boundary;
         y0 = y;
-        if (static_cast<int>(means_.size()) >= periods_) {
-            const auto last = means_.end() - periods_;
-            const auto [low, high] = std::minmax_element(last, means_.end());
-            const double size = std::max(std::abs(*low), std::abs(*high));
-            if (*high - *low <= Settled_spread * size) settled_ = true;
+        if (static_cast<int>(means_.size()) >= least_periods_ && Windows_agree()) {
+            settled_ = true;
+            break;
         }
     }
     sum_ += 0.5 * (y0 + value) * (time - t0);

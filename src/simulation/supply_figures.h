@@ -63,19 +63,21 @@ double Window_max(const std::vector<double>& time, const std::vector<double>& va
 double Window_min(const std::vector<double>& time, const std::vector<double>& values, double from, double to);
 
 // Follows the output's mean over each mains period while the run goes on.
-// Settled once the means of the last `periods` whole periods lie within
-// Settled_spread of each other (relative to their size): a curve still
-// moving, or ringing slower than the window, is not.
+// Settled once the means over the last three windows of Steady_periods
+// periods each lie within Settled_spread of each other (relative to their
+// size), and at least `least_periods` have passed: a curve still moving, or
+// ringing slower than a window, is not.
 class Period_mean_tracker {
 public:
-    static constexpr double Settled_spread = 1e-4;
-    Period_mean_tracker(double mains_frequency_hz, int periods);
+    static constexpr double Settled_spread = 5e-4;
+    Period_mean_tracker(double mains_frequency_hz, int least_periods);
     bool Add(double time, double value);  // true once settled
-    int Whole_periods() const { return static_cast<int>(means_.size()); }
+    bool Settled() const { return settled_; }
 
 private:
+    bool Windows_agree() const;
     double period_;
-    int periods_;
+    int least_periods_;
     std::vector<double> means_;
     double sum_ = 0, previous_time_ = 0, previous_value_ = 0;
     bool any_ = false, settled_ = false;

@@ -95,7 +95,7 @@ Supply_outcome Run(Spice_engine& engine, const Supply_request& request, const Fi
 
     result.Capacitor_names = v.Capacitor_names;
     result.Choke_names = v.Choke_names;
-    result.Settled = tracker.Add(tr.Time.back(), tr.Output.back());
+    result.Settled = tracker.Settled();
     result.Simulated_time_s = tr.Time.back();
     const int m = supply::Traits(s.type).phases;
     result.Steady = Steady_figures(tr, s.mains_frequency_hz, m, s.secondary_voltage_v,

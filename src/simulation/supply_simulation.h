@@ -21,14 +21,14 @@ namespace quimbrell {
 struct Supply_request {
     supply::Supply Supply;
     std::string Filter_netlist;  // as the analysis writes it; its source is replaced by the rectifier
-    // The filter's lowest resonance: the output must keep still for two of
-    // its periods (and 20 mains periods at least) to count as settled.
+    // The filter's lowest resonance: no run counts as settled before two of
+    // its periods (and 30 mains periods) have passed.
     double Lowest_resonance_hz = 0;
 };
 
 // The run ends once settled, or at Supply_max_periods mains periods.
 inline constexpr int Supply_max_periods = 400;
-inline constexpr int Supply_min_settle_periods = 20;
+inline constexpr int Supply_min_settle_periods = 30;
 inline constexpr long Supply_max_points = 1'500'000;
 
 struct Supply_result {
