@@ -56,9 +56,10 @@ std::vector<double> Winding_phases(Rectifier_type type) {
 }
 
 double Supply_largest_step(const supply::Supply& s) {
-    // A hundred steps per ripple period at least, and per half mains period
-    // for the half-wave rectifier.
-    const int m = std::max(supply::Traits(s.type).phases, 2);
+    // A hundred steps per ripple period up to four pulses a period, 400 per
+    // mains period above that (the commutations get their own steps), and
+    // 200 per mains period for the half-wave rectifier.
+    const int m = std::clamp(supply::Traits(s.type).phases, 2, 4);
     return 1 / (100.0 * m * s.mains_frequency_hz);
 }
 
@@ -118,8 +119,15 @@ Supply_deck Build_supply_deck(const supply::Supply& s, const Filter_netlist& fil
             node = next;
         }
         if (s.leakage_inductance_h > 0) {
+            // The leakage inductance with a resistance of 10^4 times its
+            // reactance at the mains frequency across it: a winding's own
+            // losses, which give the inductance's current a way on when its
+            // diodes turn off (without one the time step collapses there).
             const std::string next = fresh("w" + tag);
-            lines.push_back(fresh("Lw" + tag) + " " + node + " " + next + " " + Shortest_text(s.leakage_inductance_h));
+            const std::string l = Shortest_text(s.leakage_inductance_h);
+            lines.push_back(fresh("Lw" + tag) + " " + node + " " + next + " " + l);
+            lines.push_back(fresh("Rwl" + tag) + " " + node + " " + next + " " +
+                            Shortest_text(1e4 * 2 * std::numbers::pi * s.mains_frequency_hz * s.leakage_inductance_h));
             node = next;
         }
         v.Winding_currents.push_back(Lower(source) + "#branch");
@@ -128,9 +136,11 @@ Supply_deck Build_supply_deck(const supply::Supply& s, const Filter_netlist& fil
     };
 
     // A diode turning off in series with an inductance leaves its node held
-    // only by the junction's leak; 1e-10 S instead of 1e-12 (0.1 uA at
-    // 1 kV) keeps the time step from collapsing there.
-    lines.push_back(".options gmin=1e-10");
+    // only by the junction's leak, and a step cut short at every commutation
+    // costs time. A leak of 1e-10 S instead of 1e-12 (0.1 uA at 1 kV) and
+    // currents converged to 1 uA instead of 1 pA keep the step from
+    // collapsing there; both are far below what the figures resolve.
+    lines.push_back(".options gmin=1e-10 abstol=1e-6");
     const std::string model = fresh("qdiode");
     lines.push_back(".model " + model + " D(" + supply::Spice_parameters(s.diode) + ")");
     // A node joined to the rest only through diodes floats while they are
@@ -142,12 +152,18 @@ Supply_deck Build_supply_deck(const supply::Supply& s, const Filter_netlist& fil
     int diode_count = 0;
     const auto diode = [&](const std::string& anode, const std::string& cathode) {
         const std::string name = fresh("D" + std::to_string(++diode_count));
-        lines.push_back(name + " " + anode + " " + cathode + " " + model);
-        if (diode_count == 1) {
-            v.Diode_current = "@" + Lower(name) + "[id]";
-            v.Diode_anode = anode;
-            v.Diode_cathode = cathode;
+        if (diode_count > 1) {
+            lines.push_back(name + " " + anode + " " + cathode + " " + model);
+            return;
         }
+        // Phase A's diode behind a 0 V source that measures its current
+        // (ngspice's own @d[id] is not the accepted point's current).
+        const std::string meter = fresh("Vdiode"), inside = fresh("diode_anode");
+        lines.push_back(meter + " " + anode + " " + inside + " DC 0");
+        lines.push_back(name + " " + inside + " " + cathode + " " + model);
+        v.Diode_current = Lower(meter) + "#branch";
+        v.Diode_anode = anode;
+        v.Diode_cathode = cathode;
     };
     // A three-phase bridge between `minus` and `plus` on windings in star.
     const auto three_phase_bridge = [&](std::size_t first_phase, const std::string& minus, const std::string& plus) {
@@ -190,7 +206,7 @@ Supply_deck Build_supply_deck(const supply::Supply& s, const Filter_netlist& fil
             if (*node != "0" && save.find(" v(" + *node + ")") == std::string::npos) save += " v(" + *node + ")";
     for (const auto& name : v.Choke_names) save += " i(" + name + ")";
     for (const auto& current : v.Winding_currents) save += " i(" + current.substr(0, current.find('#')) + ")";
-    save += " " + v.Diode_current;
+    save += " i(" + v.Diode_current.substr(0, v.Diode_current.find('#')) + ")";
     for (const auto& current : v.Capacitor_currents) save += " " + current;
     lines.push_back(save);
     lines.push_back(".end");
