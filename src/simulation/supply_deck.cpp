@@ -119,7 +119,7 @@ Supply_deck Build_supply_deck(const supply::Supply& s, const Filter_netlist& fil
             node = next;
         }
         if (s.leakage_inductance_h > 0) {
-            // The leakage inductance with a resistance of 10^4 times its
+            // The leakage inductance with a resistance of 10^3 times its
             // reactance at the mains frequency across it: a winding's own
             // losses, which give the inductance's current a way on when its
             // diodes turn off (without one the time step collapses there).
@@ -127,7 +127,7 @@ Supply_deck Build_supply_deck(const supply::Supply& s, const Filter_netlist& fil
             const std::string l = Shortest_text(s.leakage_inductance_h);
             lines.push_back(fresh("Lw" + tag) + " " + node + " " + next + " " + l);
             lines.push_back(fresh("Rwl" + tag) + " " + node + " " + next + " " +
-                            Shortest_text(1e4 * 2 * std::numbers::pi * s.mains_frequency_hz * s.leakage_inductance_h));
+                            Shortest_text(1e3 * 2 * std::numbers::pi * s.mains_frequency_hz * s.leakage_inductance_h));
             node = next;
         }
         v.Winding_currents.push_back(Lower(source) + "#branch");
@@ -139,8 +139,11 @@ Supply_deck Build_supply_deck(const supply::Supply& s, const Filter_netlist& fil
     // only by the junction's leak, and a step cut short at every commutation
     // costs time. A leak of 1e-10 S instead of 1e-12 (0.1 uA at 1 kV) and
     // currents converged to 1 uA instead of 1 pA keep the step from
-    // collapsing there; both are far below what the figures resolve.
-    lines.push_back(".options gmin=1e-10 abstol=1e-6");
+    // collapsing there; both are far below what the figures resolve. The
+    // trapezoidal rule rings on such a node (the reverse voltage of a valve
+    // supply's diode read 10 to 20 % high, more so with finer steps): Gear's
+    // second-order method does not.
+    lines.push_back(".options gmin=1e-10 abstol=1e-6 method=gear");
     const std::string model = fresh("qdiode");
     lines.push_back(".model " + model + " D(" + supply::Spice_parameters(s.diode) + ")");
     // A node joined to the rest only through diodes floats while they are

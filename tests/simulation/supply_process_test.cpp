@@ -133,7 +133,7 @@ TEST(Supply_command, Interrupted_leaves_nothing) {
     close(err_pipe[1]);
     std::string err;
     char buffer[256];
-    for (ssize_t n; err.find("progress 1\n") == std::string::npos && (n = read(err_pipe[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; err.find("progress 0\n") == std::string::npos && (n = read(err_pipe[0], buffer, sizeof buffer)) > 0;)
         err.append(buffer, static_cast<std::size_t>(n));
     kill(pid, SIGINT);
     while (read(err_pipe[0], buffer, sizeof buffer) > 0) {
