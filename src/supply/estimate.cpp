@@ -22,6 +22,7 @@ struct Circuit {
     double path_resistance = 0;       // the windings in the path
     double commutation_per_amp = 0;   // V/A
     double loop_inductance = 0;       // first choke plus the path's leakage
+    double path_inductance = 0;       // the path's leakage
     double first_choke_inductance = 0;
     double first_choke_resistance = 0;
     double other_chokes_resistance = 0;
@@ -40,7 +41,8 @@ Circuit Circuit_of(const Supply& s, const analysis::Ladder& ladder) {
     c.path_windings = t.windings_per_path;
     c.path_resistance = t.windings_per_path * s.winding_resistance_ohm;
     c.commutation_per_amp = t.commutation_factor * s.mains_frequency_hz * s.leakage_inductance_h;
-    c.loop_inductance = ladder.inductance + t.windings_per_path * s.leakage_inductance_h;
+    c.path_inductance = t.windings_per_path * s.leakage_inductance_h;
+    c.loop_inductance = ladder.inductance + c.path_inductance;
     c.first_choke_inductance = ladder.inductance;
     c.first_choke_resistance = ladder.choke_resistance;
     c.other_chokes_resistance = (ladder.links - 1) * ladder.choke_resistance;
@@ -68,7 +70,9 @@ Estimate Continuous(const Circuit& c) {
     for (int k = 0; k < 6; ++k)
         current = std::max(0.0, (c.mean - c.path_diodes * Forward_voltage(c.diode, std::max(current, 1e-12))) / series);
     const double input_dc = current * (c.load_resistance + Chokes_resistance(c));
-    const double ripple = 2 * c.mean / (c.m * c.m - 1.0);
+    // The pulses' m·f harmonic, 2·V0/(m²−1), drives the first choke through
+    // the leakage of the conducting path: the filter's input keeps its share.
+    const double ripple = 2 * c.mean / (c.m * c.m - 1.0) * c.first_choke_inductance / c.loop_inductance;
     return Finish(c, input_dc, ripple, current);
 }
 
@@ -209,11 +213,17 @@ Estimate Reservoir(const Circuit& c, double capacitance) {
     for (int k = 0; k < 8; ++k) {
         const double slope = Slope_resistance(c.diode, peak_current);
         const double threshold = c.path_diodes * (Forward_voltage(c.diode, peak_current) - slope * peak_current);
-        const double r = c.path_resistance + c.path_diodes * slope;
+        // The leakage inductance counts as half its reactance of resistance:
+        // it widens the conduction angle much as a resistance would.
+        const double r = c.path_resistance + c.path_diodes * slope + 0.5 * c.omega * c.path_inductance;
         const double theta = Cutoff_angle(pi * r / (c.m * rectifier_load));
         const double share = std::min(theta * c.m / pi, 0.999);  // of a pulse's period the diodes conduct
         const double swing = current * (1 - share) / (c.m * c.omega / (2 * pi) * capacitance);
-        input_dc = std::max(0.0, (c.peak - threshold) * std::cos(theta) - swing / 2);
+        // The reservoir relations' level less a quarter of the swing (half of
+        // it, the sawtooth's mean, put the DC up to 14 % low against
+        // simulated supplies with a large swing; a quarter keeps them within
+        // 9 %).
+        input_dc = std::max(0.0, (c.peak - threshold) * std::cos(theta) - swing / 4);
         ripple = share > 1e-9 ? swing * std::sin(pi * share) / (pi * pi * share * (1 - share)) : swing / pi;
         current = input_dc / rectifier_load;
         const double shape = std::sin(theta) - theta * std::cos(theta);
