@@ -18,8 +18,6 @@ namespace quimbrell::cli {
 
 namespace {
 
-struct Usage_failure {};
-
 void Say_usage(const std::string& text) { std::fprintf(stderr, "quimbrell-calc: %s\n%s", text.c_str(), Usage_text()); }
 
 // A number option by the rules of the input fields; `positive` when zero is
@@ -99,69 +97,6 @@ double Lowest_resonance(const analysis::Analysis& a) {
     return 2 * a.design.resonant_frequency_hz * std::sin(M_PI / (2 * (2 * n + 1)));
 }
 
-// Progress of the k-th run (from 0) over the k-th half of what is left.
-Progress_function Run_progress(const Progress_function& lines, int run) {
-    if (!lines) return {};
-    return [lines, run](double fraction) {
-        const double before = 1 - std::ldexp(1.0, -run);
-        lines(before + fraction * std::ldexp(1.0, -run - 1));
-    };
-}
-
-struct Solved {
-    Supply_result result;
-    double voltage = 0;
-};
-
-using Run_outcome = std::variant<Supply_result, Simulation_failure, Simulation_cancelled>;
-
-// Finds the winding voltage whose simulated output DC is the target within
-// 0.5 %: the estimate's answer first, then each run corrects by the
-// difference it found (the estimate's slope for the first correction, the
-// runs' own secant after that).
-std::variant<Solved, Simulation_failure, Simulation_cancelled> Solve_voltage(
-    Supply_request request, const analysis::Ladder& ladder, double target, const Progress_function& lines,
-    bool progress) {
-    constexpr double tolerance = 0.005, aim = 0.001;
-    constexpr int most_runs = 6;
-    auto start = supply::Secondary_voltage_for(request.Supply, ladder, target);
-    if (!start) return Simulation_failure{"Ни при каком напряжении обмотки оценка не даёт заданного постоянного напряжения."};
-    double voltage = *start, previous_voltage = 0, previous_dc = 0;
-    std::optional<Solved> best;
-    for (int run = 0; run < most_runs; ++run) {
-        request.Supply.secondary_voltage_v = voltage;
-        Run_outcome outcome = Simulate_supply(request, Run_progress(lines, run), &Stop_requested);
-        if (auto* failure = std::get_if<Simulation_failure>(&outcome)) return *failure;
-        if (std::holds_alternative<Simulation_cancelled>(outcome)) return Simulation_cancelled{};
-        auto& result = std::get<Supply_result>(outcome);
-        const double dc = result.Steady.Output_dc_v;
-        if (progress)
-            std::fprintf(stderr, "secondary-voltage step %d: %s V gives %s V at the output\n", run + 1,
-                         analysis::Shortest_text(voltage).c_str(), analysis::Shortest_text(dc).c_str());
-        const double error = std::abs(dc / target - 1);
-        if (!best || error < std::abs(best->result.Steady.Output_dc_v / target - 1))
-            best = Solved{std::move(result), voltage};
-        if (error <= aim || (error <= tolerance && run >= 2)) break;
-        double next = 0;
-        if (run == 0) {
-            // The estimate's own error is about the same a little way off.
-            const auto corrected = supply::Secondary_voltage_for(request.Supply, ladder, target + (target - dc));
-            next = corrected ? *corrected : voltage * target / dc;
-        } else {
-            next = dc != previous_dc ? voltage + (target - dc) * (voltage - previous_voltage) / (dc - previous_dc)
-                                     : voltage * target / dc;
-        }
-        if (!(next > 0) || !std::isfinite(next)) next = voltage * target / dc;
-        previous_voltage = voltage;
-        previous_dc = dc;
-        voltage = next;
-    }
-    if (std::abs(best->result.Steady.Output_dc_v / target - 1) > tolerance)
-        return Simulation_failure{"Напряжение обмотки не найдено: за " + std::to_string(most_runs) +
-                                  " прогонов постоянное напряжение на выходе не подошло к заданному ближе 0,5 %."};
-    return *best;
-}
-
 }  // namespace
 
 int Run_supply(const Options& options, Decimal_separator separator) {
@@ -198,14 +133,20 @@ int Run_supply(const Options& options, Decimal_separator separator) {
     Supply_report report;
     report.target_dc_v = a.filter.Inputs.Dc_voltage;
     if (settings->solve_voltage) {
-        auto solved = Solve_voltage(request, *ladder, report.target_dc_v, lines, run.progress || isatty(STDERR_FILENO));
+        const bool steps = run.progress || isatty(STDERR_FILENO);
+        const auto step = [steps](int run, double voltage, double output_dc) {
+            if (!steps) return;
+            std::fprintf(stderr, "secondary-voltage step %d: %s V gives %s V at the output\n", run,
+                         analysis::Shortest_text(voltage).c_str(), analysis::Shortest_text(output_dc).c_str());
+        };
+        auto solved = Solve_secondary_voltage(request, *ladder, report.target_dc_v, lines, step, &Stop_requested);
         if (Stop_requested.load() || std::holds_alternative<Simulation_cancelled>(solved)) return Stopped_status();
         if (const auto* failure = std::get_if<Simulation_failure>(&solved))
             return Flushed(Show_message(failure->Message, shared.json));
-        auto& found = std::get<Solved>(solved);
-        s.secondary_voltage_v = found.voltage;
-        report.solved_voltage_v = found.voltage;
-        report.result = std::move(found.result);
+        auto& found = std::get<Supply_solved>(solved);
+        s.secondary_voltage_v = found.Voltage;
+        report.solved_voltage_v = found.Voltage;
+        report.result = std::move(found.Result);
     } else {
         auto simulated = Simulate_supply(request, lines, &Stop_requested);
         if (Stop_requested.load() || std::holds_alternative<Simulation_cancelled>(simulated)) return Stopped_status();

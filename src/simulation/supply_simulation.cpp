@@ -5,9 +5,11 @@
 #include "number_format.h"
 #include "run_context.h"
 #include "spice_engine.h"
+#include "estimate.h"
 #include "supply_deck.h"
 
 #include <cmath>
+#include <optional>
 
 namespace quimbrell {
 
@@ -121,6 +123,62 @@ Supply_outcome Simulate_supply(const Supply_request& request, const Progress_fun
     spice.Clear();
     if (std::holds_alternative<Supply_result>(outcome)) context.Report(1, true);
     return outcome;
+}
+
+namespace {
+
+// Progress of the k-th run (from 0) over the k-th half of what is left.
+Progress_function Run_progress(const Progress_function& progress, int run) {
+    if (!progress) return {};
+    return [&progress, run](double fraction) {
+        const double before = 1 - std::ldexp(1.0, -run);
+        progress(before + fraction * std::ldexp(1.0, -run - 1));
+    };
+}
+
+double Miss(const Supply_result& result, double target) { return std::abs(result.Steady.Output_dc_v / target - 1); }
+
+}  // namespace
+
+Supply_solve_outcome Solve_secondary_voltage(Supply_request request, const analysis::Ladder& ladder, double target,
+                                             const Progress_function& progress, const Supply_step_function& step,
+                                             const std::atomic<bool>* cancel) {
+    // Close enough to stop at once; the tolerance after three runs.
+    constexpr double aim = 0.001;
+    const auto start = supply::Secondary_voltage_for(request.Supply, ladder, target);
+    if (!start)
+        return Simulation_failure{"Ни при каком напряжении обмотки оценка не даёт заданного постоянного напряжения."};
+    double voltage = *start, previous_voltage = 0, previous_dc = 0;
+    std::optional<Supply_solved> best;
+    for (int run = 0; run < Supply_solve_runs; ++run) {
+        request.Supply.secondary_voltage_v = voltage;
+        Supply_outcome outcome = Simulate_supply(request, Run_progress(progress, run), cancel);
+        if (auto* failure = std::get_if<Simulation_failure>(&outcome)) return *failure;
+        if (std::holds_alternative<Simulation_cancelled>(outcome)) return Simulation_cancelled{};
+        auto& result = std::get<Supply_result>(outcome);
+        const double dc = result.Steady.Output_dc_v;
+        if (step) step(run + 1, voltage, dc);
+        const double miss = Miss(result, target);
+        if (!best || miss < Miss(best->Result, target)) best = Supply_solved{std::move(result), voltage};
+        if (miss <= aim || (miss <= Supply_solve_tolerance && run >= 2)) break;
+        double next = 0;
+        if (run == 0) {
+            // The estimate's own error is about the same a little way off.
+            const auto corrected = supply::Secondary_voltage_for(request.Supply, ladder, target + (target - dc));
+            next = corrected ? *corrected : voltage * target / dc;
+        } else if (dc != previous_dc) {
+            next = voltage + (target - dc) * (voltage - previous_voltage) / (dc - previous_dc);
+        }
+        if (!(next > 0) || !std::isfinite(next)) next = voltage * target / dc;
+        previous_voltage = voltage;
+        previous_dc = dc;
+        voltage = next;
+    }
+    if (Miss(best->Result, target) > Supply_solve_tolerance)
+        return Simulation_failure{"Напряжение обмотки не найдено: за " + std::to_string(Supply_solve_runs) +
+                                  " прогонов постоянное напряжение на выходе не подошло к заданному ближе 0,5 %."};
+    if (progress) progress(1);
+    return *best;
 }
 
 }  // namespace quimbrell

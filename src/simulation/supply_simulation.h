@@ -7,11 +7,13 @@
 // it, messages in Russian.
 #pragma once
 
+#include "ladder.h"
 #include "rectifier.h"
 #include "simulation.h"
 #include "supply_figures.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -45,5 +47,26 @@ using Supply_outcome = std::variant<Supply_result, Simulation_failure, Simulatio
 
 Supply_outcome Simulate_supply(const Supply_request& request, const Progress_function& progress = {},
                                const std::atomic<bool>* cancel = nullptr);
+
+// The winding voltage whose simulated output DC is the target within
+// Supply_solve_tolerance: the estimate's answer first, then each run
+// corrects by the difference it found (through the estimate for the first
+// correction, by the runs' own secant after that), at most
+// Supply_solve_runs runs. The progress covers all of them (each run half of
+// what is left); `step` hears each run's voltage and output DC.
+inline constexpr double Supply_solve_tolerance = 0.005;
+inline constexpr int Supply_solve_runs = 6;
+
+struct Supply_solved {
+    Supply_result Result;  // of the run at the voltage found
+    double Voltage = 0;
+};
+using Supply_solve_outcome = std::variant<Supply_solved, Simulation_failure, Simulation_cancelled>;
+using Supply_step_function = std::function<void(int run, double voltage, double output_dc)>;
+
+Supply_solve_outcome Solve_secondary_voltage(Supply_request request, const analysis::Ladder& ladder,
+                                             double target_dc_v, const Progress_function& progress = {},
+                                             const Supply_step_function& step = {},
+                                             const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace quimbrell

@@ -73,7 +73,9 @@ TEST(Supply_simulation, Output_dc_is_the_closed_form_for_each_rectifier) {
         double expected = c.ideal;
         for (int k = 0; k < 5; ++k) expected = c.ideal - c.diodes * Drop(expected / ladder.Load_resistance);
         EXPECT_NEAR(result.Steady.Output_dc_v, expected, 0.01 * expected);
-        if (!half_wave) EXPECT_EQ(result.Steady.Continuous_conduction, true);
+        if (!half_wave) {
+            EXPECT_EQ(result.Steady.Continuous_conduction, true);
+        }
     }
 }
 
