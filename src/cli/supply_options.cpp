@@ -61,11 +61,13 @@ std::optional<std::string> Supply_combination_error(const Supply_options& p, con
 }
 
 const char* Supply_usage_text() {
-    return "       quimbrell-calc [--decimal-separator C] --supply [--format text|json [--waveforms]]\n"
-           "                      --rectifier TYPE --secondary-voltage V|auto [--mains-frequency HZ]\n"
+    return "       quimbrell-calc [--decimal-separator C] --supply --rectifier TYPE\n"
+           "                      --secondary-voltage V|auto [--mains-frequency HZ]\n"
            "                      [--winding-resistance OHM] [--leakage-inductance H]\n"
-           "                      [--reservoir-capacitance F] [--diode silicon|schottky | --diode-model M]\n"
-           "                      [--variant V] [--series E6|E12|E24] [--choke-resistance OHM] [--esr OHM]\n"
+           "                      [--reservoir-capacitance F]\n"
+           "                      [--diode silicon|schottky | --diode-model M]\n"
+           "                      [--format text|json [--waveforms]] [--series E6|E12|E24]\n"
+           "                      [--choke-resistance OHM] [--esr OHM] [--variant V]\n"
            "                      [--csv FILE [--force]] [--progress]\n"
            "                      IN OUT DC CURRENT FREQ PHASES LINKS\n";
 }
