@@ -120,7 +120,7 @@ int Run_supply(const Options& options, Decimal_separator separator) {
     }
     if (!settings->mains_given) s.mains_frequency_hz = a.filter.Inputs.Ripple_frequency;
     const analysis::Variant variant = Chosen_variant(shared);
-    const auto netlist = analysis::Netlist(a, variant);
+    const auto netlist = analysis::Netlist(a, variant, analysis::Netlist_values::Exact);
     const auto ladder = analysis::Variant_ladder(a, variant);
     if (!netlist || !ladder) {
         Missing_variant(variant, "simulation");
