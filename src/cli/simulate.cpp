@@ -11,7 +11,6 @@
 #include "stop_signals.h"
 
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -84,11 +83,6 @@ int Run_simulate(const Options& options, Decimal_separator separator) {
 
     const Stop_on_signals stop;
     const bool to_standard_output = o.csv_path == "-";
-    std::optional<File_output> csv;
-    if (o.csv_path && !to_standard_output) {
-        csv.emplace(*o.csv_path, options.force, "CSV file");
-        if (!csv->Opened()) return File_failure;
-    }
     const bool progress = o.progress || isatty(STDERR_FILENO);
     const Simulation_request request{*netlist,
                                      o.scenario == "load-step" ? Simulation_scenario::Load_step
@@ -114,13 +108,14 @@ int Run_simulate(const Options& options, Decimal_separator separator) {
         Put_simulation_json(out, report, o.waveforms ? &points : nullptr);
     else
         out.Put(Simulation_text(report));
-    // Standard output is complete before the file takes its name: a stop
-    // until then leaves no file.
+    // Standard output is complete before the file takes its name (after
+    // which a stop is held back): a stop until then leaves no file.
     int status = Flushed(out.Flush() ? Success : File_failure);
-    if (status != Success) return status;
-    if (csv) {
-        Put_waveforms_csv(*csv, report.result.Waveforms, points);
-        if (!csv->Finish()) status = File_failure;
+    if (o.csv_path && !to_standard_output) {
+        File_output csv(*o.csv_path, options.force, "CSV file");
+        if (!csv.Opened()) return File_failure;
+        Put_waveforms_csv(csv, report.result.Waveforms, points);
+        if (!csv.Finish()) status = File_failure;
     }
     return status;
 }

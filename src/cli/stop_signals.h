@@ -20,8 +20,9 @@ public:
     Stop_on_signals& operator=(const Stop_on_signals&) = delete;
 
     // From here on the outputs are complete and being put in place: a stop
-    // signal is held back (and lost when the process exits), so that the
-    // answer is never half published. Call it right before the last output
+    // signal is held back (and lost when the process exits; it stays held
+    // after this object is gone), so that the answer is never half
+    // published. Nothing while no Stop_on_signals lives. Call it right before the last output
     // takes its name (Report_stream::Finish's `before_publishing`), on the
     // only thread left (ngspice's has ended by then).
     static void Hold_from_now_on();
