@@ -15,7 +15,6 @@
 #include <sstream>
 #include <algorithm>
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -355,47 +354,26 @@ TEST_P(Simulate_stop, WhileWritingLeavesTheOldFile) {
     EXPECT_EQ(std::vector<std::string>{"w.csv"}, folder.Names());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, Simulate_stop, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
-                         [](const auto& info) { return "signal_" + std::to_string(info.param); });
-
-// Ctrl+C while ngspice runs: exit status 130, no output and no file, not
+// A stop while ngspice runs: 128 + the signal, no output and no file, not
 // even half of one. The signal goes once the first progress line is out:
 // the simulation has started.
-TEST(Simulate_command, InterruptedLeavesNothing) {
+TEST_P(Simulate_stop, WhileSimulatingLeavesNothing) {
+    const int signal = GetParam();
     Temporary_folder folder;
-    const auto args = Arguments({"--simulate", "load-step", "--progress", "--csv", folder / "w.csv"}, Three_links);
-    int err_pipe[2];
-    ASSERT_EQ(0, pipe(err_pipe));
-    const std::string out_path = folder / "stdout";
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out, STDOUT_FILENO);
-        dup2(err_pipe[1], STDERR_FILENO);
-        close(err_pipe[0]);
-        std::vector<char*> argv{const_cast<char*>(QUIMBRELL_CALC)};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(QUIMBRELL_CALC, argv.data());
-        _exit(127);
-    }
-    close(err_pipe[1]);
-    std::string err;
-    char buffer[256];
-    for (ssize_t n; err.find("progress 0\n") == std::string::npos && (n = read(err_pipe[0], buffer, sizeof buffer)) > 0;)
-        err.append(buffer, static_cast<std::size_t>(n));
-    kill(pid, SIGINT);
-    while (read(err_pipe[0], buffer, sizeof buffer) > 0) {
-    }
-    close(err_pipe[0]);
-    int status = 0;
-    ASSERT_EQ(pid, waitpid(pid, &status, 0));
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(130, WEXITSTATUS(status)) << err;
-    EXPECT_EQ("", Read_file(out_path));
-    EXPECT_EQ(std::vector<std::string>{"stdout"}, folder.Names());
+    const Child child =
+        Start(Arguments({"--simulate", "load-step", "--progress", "--csv", folder / "w.csv"}, Three_links));
+    ASSERT_GT(child.pid, 0);
+    const std::string err = Read_until(child.err, "progress 0\n");
+    kill(child.pid, signal);
+    EXPECT_EQ(128 + signal, Exit_status(child.pid)) << err;
+    EXPECT_EQ("", Read_until(child.out, "<never>"));
+    close(child.out);
+    close(child.err);
+    EXPECT_EQ(std::vector<std::string>{}, folder.Names());
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, Simulate_stop, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                         [](const auto& info) { return "signal_" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace quimbrell::test
