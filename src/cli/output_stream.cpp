@@ -44,9 +44,7 @@ bool Standard_output::Write_out(std::string_view bytes) {
 File_output::File_output(const std::string& path, bool replace, std::string_view kind)
     : stream_(path, replace ? Existing_report::Replace : Existing_report::Keep), path_(path), kind_(kind) {}
 
-bool File_output::Said(const Report_write_result& result) {
-    return Report_file_written(result, path_, kind_);
-}
+bool File_output::Said(const Report_write_result& result) { return Report_file_written(result, path_, kind_); }
 
 bool File_output::Opened() { return Said(stream_.Result()); }
 

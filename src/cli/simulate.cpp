@@ -4,10 +4,10 @@
 #include "analyse.h"
 #include "exit_status.h"
 #include "netlist.h"
-#include "simulate_output.h"
-#include "simulation.h"
 #include "number_format.h"
 #include "output_stream.h"
+#include "simulate_output.h"
+#include "simulation.h"
 #include "stop_signals.h"
 
 #include <cstdio>

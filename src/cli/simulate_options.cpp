@@ -52,7 +52,8 @@ std::optional<std::string> Simulate_combination_error(const Simulate_options& s,
     if (a.requested) return "--simulate cannot be combined with --analyse";
     if (a.netlist_path || a.response) return "--netlist and --response belong to --analyse, not --simulate";
     if (s.waveforms && !a.json) return "--waveforms needs --format json";
-    if (s.csv_path == "-" && a.json) return "--csv - writes the CSV to standard output, where --format json cannot go too";
+    if (s.csv_path == "-" && a.json)
+        return "--csv - writes the CSV to standard output, where --format json cannot go too";
     if (s.max_points && !s.waveforms && !s.csv_path) return "--max-points needs --waveforms or --csv";
     return std::nullopt;
 }

@@ -47,10 +47,10 @@ std::string Rating_text(const Simulation_report& r, const Power_on_figures& f) {
     const auto& rating = *r.rating;
     return (rating.rating_v ? Quantity(*rating.rating_v, "V") : std::string("above 1000 V")) + ", set by the " +
            (rating.basis == analysis::Rating_basis::Power_on
-                ? "power-on peak " + Quantity(f.Capacitor_peak_v, "V") + " (1.2 x the steady peak: " +
-                      Quantity(1.2 * r.steady.capacitor_peak_v, "V") + ")"
-                : "steady peak: 1.2 x " + Quantity(r.steady.capacitor_peak_v, "V") + " (the power-on peak: " +
-                      Quantity(f.Capacitor_peak_v, "V") + ")");
+                ? "power-on peak " + Quantity(f.Capacitor_peak_v, "V") +
+                      " (1.2 x the steady peak: " + Quantity(1.2 * r.steady.capacitor_peak_v, "V") + ")"
+                : "steady peak: 1.2 x " + Quantity(r.steady.capacitor_peak_v, "V") +
+                      " (the power-on peak: " + Quantity(f.Capacitor_peak_v, "V") + ")");
 }
 
 // The basis of the rating in the JSON.
@@ -118,7 +118,8 @@ json::Members Power_on_members(const Simulation_report& r, const Power_on_figure
         {"ripple_out_v", json::Number(f.Ripple_out_v)},
         {"ripple_periods", std::to_string(f.Ripple_periods)},
         {"steady_ripple_out_v", json::Number(r.steady.ripple_out_v)},
-        {"ripple_agrees", [&] {
+        {"ripple_agrees",
+         [&] {
              const auto agrees = Ripple_agrees(f, r.steady.ripple_out_v);
              return agrees ? json::Boolean(*agrees) : std::string("null");
          }()},

@@ -281,7 +281,8 @@ Simulation_outcome Power_on(Spice_engine& engine, const Filter_netlist& netlist,
     // Stopped by the limits with the output still at its highest at the end,
     // or before one period of the lowest resonance: the peak may lie ahead.
     const std::size_t last = waves.Time.size() - 1;
-    figures.Peak_passed = stage.Settled || (peak.Index < last && figures.Simulated_time_s * stage.Lowest_resonance >= 1);
+    figures.Peak_passed = stage.Settled ||
+                          (peak.Index < last && figures.Simulated_time_s * stage.Lowest_resonance >= 1);
     result.Figures = figures;
     return result;
 }
@@ -350,7 +351,8 @@ std::optional<std::string> Implausible(const Simulation_waveforms& w, const Filt
     const double supply = netlist.Supply_voltage + netlist.Ripple_amplitude;
     double capacitance = 0, inductance = HUGE_VAL;
     for (const auto& c : netlist.Capacitors) capacitance += Parse_spice_number(c.Value).value_or(0);
-    for (const auto& l : netlist.Inductors) inductance = std::min(inductance, Parse_spice_number(l.Value).value_or(HUGE_VAL));
+    for (const auto& l : netlist.Inductors)
+        inductance = std::min(inductance, Parse_spice_number(l.Value).value_or(HUGE_VAL));
     double current_bound = supply * std::sqrt(capacitance / inductance);
     if (source_resistance > 0) current_bound = std::max(current_bound, supply / source_resistance);
     const double voltage_limit = Implausible_factor * supply, current_limit = Implausible_factor * current_bound;

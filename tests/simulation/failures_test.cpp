@@ -107,8 +107,8 @@ TEST(Simulation_failure, An_impossible_result_is_a_failure_not_figures) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string message =
-            Failure_of(Example_netlist(Example::Three_links, c.choke_resistance, c.esr), Simulation_scenario::Power_on);
+        const std::string message = Failure_of(Example_netlist(Example::Three_links, c.choke_resistance, c.esr),
+                                               Simulation_scenario::Power_on);
         EXPECT_TRUE(message.starts_with(c.message_start)) << message;
         EXPECT_TRUE(message.ends_with("В в этой схеме быть не может. ngspice не справился со схемой.")) << message;
     }

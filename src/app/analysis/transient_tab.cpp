@@ -89,7 +89,7 @@ std::vector<Figure_row> Power_on_rows(const Power_on_result& p, const QString& c
          : *p.ripple_agrees ? QStringLiteral("да, в пределах 5 %")
                             : QStringLiteral("нет, расходятся более чем на 5 %")},
         {QStringLiteral("Номинальное напряжение конденсаторов"),
-         p.peak_not_reached      ? QStringLiteral("не определено: моделирование закончилось раньше пика при включении")
+         p.peak_not_reached     ? QStringLiteral("не определено: моделирование закончилось раньше пика при включении")
          : p.capacitor_rating_v ? t.Volts(*p.capacitor_rating_v)
                                 : QStringLiteral("более 1000 В")},
     };
