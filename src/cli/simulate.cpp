@@ -6,6 +6,7 @@
 #include "netlist.h"
 #include "number_format.h"
 #include "output_stream.h"
+#include "run_control.h"
 #include "simulate_output.h"
 #include "simulation.h"
 #include "stop_signals.h"
@@ -28,18 +29,6 @@ bool Simulated_resistance(const char* option, double ohms) {
                  "none)\n",
                  option, analysis::Shortest_text(ohms).c_str(), analysis::Shortest_text(Min_resistance).c_str());
     return false;
-}
-
-// "progress N" lines on standard error, one whenever the whole percentage changes.
-Progress_function Progress_lines(bool wanted) {
-    if (!wanted) return {};
-    return [last = -1](double fraction) mutable {
-        const int percent = static_cast<int>(fraction * 100);
-        if (percent == last) return;
-        last = percent;
-        std::fprintf(stderr, "progress %d\n", percent);
-        std::fflush(stderr);
-    };
 }
 
 // The steady state of the ladder behind the source resistance: the ladder's
