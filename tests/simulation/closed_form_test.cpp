@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <numbers>
 
 namespace quimbrell::test {
@@ -120,7 +121,13 @@ TEST(Simulation_power_on, An_overdamped_link_rises_without_overshoot_as_the_clos
     EXPECT_LE(figures.Output_peak_v, ladder.Supply_voltage * (1 + 1e-4));
     ASSERT_TRUE(figures.Settling_time_s.has_value());
     EXPECT_NEAR(*figures.Settling_time_s, low, 0.01 * low);
-    EXPECT_GT(figures.Lowest_resonance_hz, 0);
+    // No peak: the lowest resonance stands for the −3 dB frequency of
+    // |H|² = 1 / ((1 − ω²LC)² + (ωL/R)²), the first point of the sweep (a
+    // hundred a decade) at or past it.
+    const double a = l * l * c * c, b = l * l / (r * r) - 2 * l * c;
+    const double minus_3_db = std::sqrt((-b + std::sqrt(b * b + 4 * a)) / (2 * a)) / (2 * pi);
+    EXPECT_GE(figures.Lowest_resonance_hz, minus_3_db * (1 - 1e-6));
+    EXPECT_LT(figures.Lowest_resonance_hz, minus_3_db * std::pow(10, 0.01));
     EXPECT_NEAR(figures.Simulated_time_s - *figures.Settling_time_s, 5 / figures.Lowest_resonance_hz, 1e-3);
 }
 
@@ -153,6 +160,70 @@ TEST(Simulation_load_step, One_link_swings_as_the_closed_form_says) {
         EXPECT_TRUE(figures.Settling_times_s[0].has_value());
         EXPECT_TRUE(figures.Settling_times_s[1].has_value());
     }
+}
+
+// With a ripple on the supply the load step must keep it whole: each stage
+// continues the source's ripple where the one before left it, so that at
+// rest before each step the output's ripple is the steady
+// state's of that stage's load, in amplitude and in phase against the
+// source, A·H with H = 1 / (1 − ω²LC + jωL/R). The extremes are those of
+// the swing after the step, with the ripple on top, never the start of the
+// ripple before it.
+std::complex<double> Ripple_fit(const Simulation_waveforms& waves, double frequency, double end) {
+    // Least squares of v = m + a·sin ωt + b·cos ωt over the last two periods before `end`.
+    const double omega = 2 * pi * frequency;
+    double normal[3][4] = {};
+    for (std::size_t i = 0; i < waves.Time.size(); ++i) {
+        const double t = waves.Time[i];
+        if (t < end - 2 / frequency || t > end) continue;
+        const double row[3] = {1, std::sin(omega * t), std::cos(omega * t)};
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) normal[r][c] += row[r] * row[c];
+            normal[r][3] += row[r] * waves.Output_voltage[i];
+        }
+    }
+    for (int p = 0; p < 3; ++p)
+        for (int r = 0; r < 3; ++r)
+            if (r != p) {
+                const double factor = normal[r][p] / normal[p][p];
+                for (int c = 0; c < 4; ++c) normal[r][c] -= factor * normal[p][c];
+            }
+    return {normal[1][3] / normal[1][1], normal[2][3] / normal[2][2]};
+}
+
+TEST(Simulation_load_step, The_ripple_runs_on_through_the_steps_as_the_steady_state_says) {
+    Ladder ladder = One_link(Link_cases[0]);
+    ladder.Ripple_in = 5;
+    const auto result = Simulated(Ladder_netlist(ladder), Simulation_scenario::Load_step);
+    const auto figures = Load_step_of(result);
+    const double omega = 2 * pi * ladder.Ripple_frequency;
+    const auto steady = [&](double load) {
+        return ladder.Ripple_in /
+               std::complex<double>(1 - omega * omega * ladder.Inductance * ladder.Capacitance, omega * ladder.Inductance / load);
+    };
+    const struct {
+        const char* when;
+        double end, load;
+    } rests[] = {{"before the step down", figures.Step_down_time_s, ladder.Load_resistance},
+                 {"before the step up", figures.Step_up_time_s, 2 * ladder.Load_resistance}};
+    for (const auto& rest : rests) {
+        SCOPED_TRACE(rest.when);
+        const std::complex<double> expected = steady(rest.load);
+        const std::complex<double> measured = Ripple_fit(result.Waveforms, ladder.Ripple_frequency, rest.end);
+        EXPECT_LT(std::abs(measured - expected), 0.03 * std::abs(expected)) << measured << " against " << expected;
+    }
+    const double u = ladder.Supply_voltage;
+    const double rise = Load_step_swing(ladder, 2 * ladder.Load_resistance);
+    const double fall = Load_step_swing(ladder, ladder.Load_resistance);
+    const double ripple = std::abs(steady(2 * ladder.Load_resistance));
+    EXPECT_GT(ripple, 0.1 * rise);  // the ripple is no rounding error beside the swing
+    EXPECT_NEAR(figures.Output_max_v - u, rise, ripple + 0.01 * rise);
+    EXPECT_NEAR(u - figures.Output_min_v, fall, ripple + 0.01 * fall);
+    // With the ripple on top the lowest point may come in the swing after the
+    // first step already, but never before it.
+    EXPECT_LT(figures.Step_down_time_s, figures.Output_max_time_s);
+    EXPECT_LT(figures.Output_max_time_s, figures.Step_up_time_s);
+    EXPECT_LT(figures.Step_down_time_s, figures.Output_min_time_s);
 }
 
 }  // namespace
