@@ -165,6 +165,7 @@ def compare(texts, options, program):
                    ref_row["factor"] is not None)
         elif ref_row["factor"]:
             c.close("row %d correction factor" % row["links"], row["corrected_factor"], ref_row["factor"], 5e-3)
+            c.close("row %d stored energy" % row["links"], row["stored_energy_j"], ref_row["energy"], 5e-3)
     c.same("recommended links", program["recommended_links"], ref["recommended"])
     peak, capacitor_rms, choke_peak = ref["stress"]
     stress = program["stress"]

@@ -8,7 +8,7 @@ For each design and variant: the exported netlist runs in ngspice as it is;
 ngspice's AC magnitude at the ripple frequency, times the input ripple, is the
 program's ripple to 1e-6; the highest point of ngspice's own sweep (refined by
 a second, narrow sweep) is the program's peak to 0.1 % in frequency and
-0.01 dB; the .tran line follows its rule, with the stop time from the
+0.01 dB; the .ac line sweeps f0 / 100 to 100 × f_r; the .tran line follows its rule, with the stop time from the
 independent model (reference_model.py): a hundred steps per ripple period, and
 long enough for the ripple to settle: twenty ripple periods, twenty periods of
 the lowest resonance, ten decay times of the slowest-dying peak, whichever is
@@ -111,6 +111,12 @@ def check(calc, folder, texts, options, variant, transient, failures):
     if plain.returncode != 0 or "error" in (plain.stdout + plain.stderr).lower():
         fail("ngspice rejects the netlist:\n" + plain.stdout + plain.stderr)
         return
+
+    # The AC sweep over the response range, f0 / 100 to 100 × f_r.
+    ac = [line.split() for line in netlist.splitlines() if line.startswith(".ac ")]
+    if len(ac) != 1 or ac[0][1:3] != ["dec", "100"] or abs(float(ac[0][3]) - low) > 1e-9 * low or \
+            abs(float(ac[0][4]) - high) > 1e-9 * high:
+        fail("expected .ac dec 100 %r %r: %r" % (low, high, ac))
 
     tran = [line.split() for line in netlist.splitlines() if line.startswith(".tran ")]
     filt = variant_filter(analysis, texts, options, variant)

@@ -38,11 +38,12 @@ struct Second_order_step {
     }
     double Peak_time() const { return pi / Omega_d; }
     double Peak() const { return Final * (1 + std::exp(-Sigma * Peak_time())); }
-    // The largest choke current, and when the output last comes into ±1 %,
-    // both read off the closed form on a fine grid.
-    double Largest_choke_current() const {
-        double largest = 0;
-        for (double t = 0; t < 2 * Peak_time(); t += Peak_time() / 20000) largest = std::max(largest, Choke_current(t));
+    // The largest choke current and its time, and when the output last comes
+    // into ±1 %, read off the closed form on a fine grid.
+    std::pair<double, double> Largest_choke_current() const {
+        std::pair<double, double> largest{0, 0};
+        for (double t = 0; t < 2 * Peak_time(); t += Peak_time() / 20000)
+            if (Choke_current(t) > largest.first) largest = {Choke_current(t), t};
         return largest;
     }
     double Settling_time() const {
@@ -89,8 +90,9 @@ TEST(Simulation_power_on, One_link_follows_the_closed_form_step_response) {
         EXPECT_NEAR(figures.Output_peak_time_s, expected.Peak_time(), 0.01 * expected.Peak_time());
         EXPECT_NEAR(figures.Final_output_voltage, expected.Final, 1e-6 * expected.Final);
         EXPECT_NEAR(figures.Capacitor_peak_v, expected.Peak(), 0.01 * expected.Peak());
-        const double inrush = expected.Largest_choke_current();
+        const auto [inrush, inrush_time] = expected.Largest_choke_current();
         EXPECT_NEAR(figures.Inrush_current_a, inrush, 0.01 * inrush);
+        EXPECT_NEAR(figures.Inrush_time_s, inrush_time, 0.02 * expected.Peak_time());
         ASSERT_TRUE(figures.Settling_time_s.has_value());
         const double period = 2 * pi / expected.Omega_d;
         EXPECT_NEAR(*figures.Settling_time_s, expected.Settling_time(), 0.01 * period);
@@ -143,6 +145,13 @@ double Load_step_swing(const Ladder& ladder, double new_load) {
     return ladder.Supply_voltage / (2 * ladder.Load_resistance * c) / omega_0 * std::exp(-sigma * t);
 }
 
+// The peak of |H| = 1 / |1 − ω²LC + jωL/R| at the full load: ω0·√(1 − 2ζ²).
+double Full_load_resonance(const Ladder& ladder) {
+    const double omega_0 = 1 / std::sqrt(ladder.Inductance * ladder.Capacitance);
+    const double zeta = std::sqrt(ladder.Inductance / ladder.Capacitance) / (2 * ladder.Load_resistance);
+    return omega_0 * std::sqrt(1 - 2 * zeta * zeta) / (2 * pi);
+}
+
 TEST(Simulation_load_step, One_link_swings_as_the_closed_form_says) {
     for (const auto& c : Link_cases) {
         if (c.source_resistance != 0) continue;
@@ -159,6 +168,7 @@ TEST(Simulation_load_step, One_link_swings_as_the_closed_form_says) {
         EXPECT_LT(figures.Step_up_time_s, figures.Output_min_time_s);
         EXPECT_TRUE(figures.Settling_times_s[0].has_value());
         EXPECT_TRUE(figures.Settling_times_s[1].has_value());
+        EXPECT_NEAR(figures.Lowest_resonance_hz, Full_load_resonance(ladder), 0.005 * Full_load_resonance(ladder));
     }
 }
 
