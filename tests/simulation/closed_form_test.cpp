@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -216,11 +217,18 @@ TEST(Simulation_load_step, The_ripple_runs_on_through_the_steps_as_the_steady_st
         double end, load;
     } rests[] = {{"before the step down", figures.Step_down_time_s, ladder.Load_resistance},
                  {"before the step up", figures.Step_up_time_s, 2 * ladder.Load_resistance}};
+    const auto& waves = result.Waveforms;
     for (const auto& rest : rests) {
         SCOPED_TRACE(rest.when);
         const std::complex<double> expected = steady(rest.load);
-        const std::complex<double> measured = Ripple_fit(result.Waveforms, ladder.Ripple_frequency, rest.end);
+        const std::complex<double> measured = Ripple_fit(waves, ladder.Ripple_frequency, rest.end);
         EXPECT_LT(std::abs(measured - expected), 0.03 * std::abs(expected)) << measured << " against " << expected;
+        // The next stage starts from this state: the capacitor's voltage, the
+        // output, goes on without a jump (a step is at most a hundredth of a
+        // ripple period: the ripple moves it by no more than 2π/100 of its amplitude).
+        const auto at = std::find(waves.Time.begin(), waves.Time.end(), rest.end) - waves.Time.begin();
+        ASSERT_LT(std::size_t(at + 1), waves.Time.size());
+        EXPECT_LT(std::abs(waves.Output_voltage[at + 1] - waves.Output_voltage[at]), 0.1 * std::abs(expected));
     }
     const double u = ladder.Supply_voltage;
     const double rise = Load_step_swing(ladder, 2 * ladder.Load_resistance);
