@@ -8,7 +8,11 @@ Each design is drawn at random (a fixed seed by default, so a failure can be
 repeated), analysed by the program (JSON) and by reference_model.py, and the
 figures compared: design values and ripples to 1e-6 relative, peaks to 0.1 %
 and 0.01 dB, the correction factor to 0.5 %, the standard values and the
-recommended number of links exactly.
+recommended number of links exactly; the parts' stress (each capacitor's
+peak and ripple current, each choke's peak current, node by node with the
+chokes' resistance) to 1e-6 relative and the capacitor rating exactly. The
+fixed designs come first: three links with a choke resistance, so that
+every node's DC voltage differs.
 """
 
 import argparse
@@ -39,6 +43,13 @@ def random_design(rng, max_links):
         "esr": rng.choice([0.0, 0.0, round(rng.uniform(0.001, 0.2), 4)]),
     }
     return texts, options
+
+
+# (texts, options): designs every run checks before the random ones.
+FIXED_DESIGNS = [
+    (["7", "0.04", "50", "3", "100", "2", "3"], {"series": "E12", "choke": 0.5, "esr": 0.05}),
+    (["10", "0.1", "300", "0.5", "50", "2", "3"], {"series": "E24", "choke": 2.0, "esr": 0.0}),
+]
 
 
 def run_program(calc, texts, options):
@@ -94,7 +105,9 @@ def reference_analysis(values, options):
                       "energy": energy})
     usable = [(r["energy"], links) for links, r in enumerate(table, 1)
               if r and r["factor"] and not r["row"]["warning"]]
+    working = make(n, d["L"], c_work)
     return {
+        "stress": working.stress(model.single(u), model.single(a_in), f_r),
         "design": d, "f_r": f_r, "ripple": a_in * filt.gain(f_r),
         "entered": a_in * filt.gain(f) if m > 1 else None,
         "peaks": peaks, "highest": highest, "factor": factor,
@@ -152,7 +165,18 @@ def compare(texts, options, program):
                    ref_row["factor"] is not None)
         elif ref_row["factor"]:
             c.close("row %d correction factor" % row["links"], row["corrected_factor"], ref_row["factor"], 5e-3)
+            c.close("row %d stored energy" % row["links"], row["stored_energy_j"], ref_row["energy"], 5e-3)
     c.same("recommended links", program["recommended_links"], ref["recommended"])
+    peak, capacitor_rms, choke_peak = ref["stress"]
+    stress = program["stress"]
+    c.close("capacitor peak", stress["capacitor_voltage_peak_v"], peak, 1e-6)
+    c.same("capacitor rating", stress["capacitor_rating_v"], model.capacitor_rating(1.2 * peak))
+    c.same("capacitors", len(stress["capacitor_ripple_current_a_rms"]), len(capacitor_rms))
+    for k, (program_value, value) in enumerate(zip(stress["capacitor_ripple_current_a_rms"], capacitor_rms), 1):
+        c.close("C%d ripple current" % k, program_value, value, 1e-6)
+    c.same("chokes", len(stress["choke_current_peak_a"]), len(choke_peak))
+    for k, (program_value, value) in enumerate(zip(stress["choke_current_peak_a"], choke_peak), 1):
+        c.close("L%d peak current" % k, program_value, value, 1e-6)
     return c
 
 
@@ -165,15 +189,15 @@ def main():
     args = parser.parse_args()
     rng = random.Random(args.seed)
     failed = 0
-    for _ in range(args.count):
-        texts, options = random_design(rng, args.max_links)
+    designs = FIXED_DESIGNS + [random_design(rng, args.max_links) for _ in range(args.count)]
+    for texts, options in designs:
         result = compare(texts, options, run_program(args.calc, texts, options))
         status = "ok" if not result.failures else "FAILED"
         print("%-6s %s" % (status, result.label), flush=True)
         for failure in result.failures:
             print("       " + failure)
         failed += bool(result.failures)
-    print("%d of %d designs disagree" % (failed, args.count))
+    print("%d of %d designs disagree" % (failed, len(designs)))
     return 1 if failed else 0
 
 
