@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#include "tolerance.h"
+
+namespace quimbrell::analysis {
+
+double Tolerance_factor(const Tolerance_range& range, int i) {
+    return 1 + (range.low_pct + (range.high_pct - range.low_pct) * i / Tolerance_grid_steps) / 100;
+}
+
+Worst_case Worst_ripple(const Ladder& ladder, double frequency, double amplitude, double target,
+                        const Options& options) {
+    Worst_case worst;
+    worst.ripple_out_v = -1;
+    for (int i = 0; i <= Tolerance_grid_steps; ++i) {
+        const double c = Tolerance_factor(options.capacitor_tolerance, i);
+        for (int j = 0; j <= Tolerance_grid_steps; ++j) {
+            const double l = Tolerance_factor(options.inductor_tolerance, j);
+            Ladder off = ladder;
+            off.capacitance *= c;
+            off.damping_capacitance *= c;
+            off.inductance *= l;
+            const double ripple = Ripple(off, frequency, amplitude);
+            if (ripple > worst.ripple_out_v) worst = {ripple, c, l, false};
+        }
+    }
+    worst.meets_target = worst.ripple_out_v <= target;
+    return worst;
+}
+
+}  // namespace quimbrell::analysis
