@@ -103,12 +103,23 @@ void Damp(Analysis& a, const Ladder& working) {
     for (const double ratio : Damping_ratios) {
         Ladder ladder = working;
         ladder.damping_capacitance = ratio * working.capacitance;
-        choices.emplace_back(Choose_damping(ladder, a.range_from_hz, a.range_to_hz), ladder.damping_capacitance);
+        // The largest ratio, the one usually kept, is searched finely; the others finely once chosen.
+        const bool last = ratio == std::end(Damping_ratios)[-1];
+        choices.emplace_back(Choose_damping(ladder, a.range_from_hz, a.range_to_hz,
+                                            last ? Damping_precision::Fine : Damping_precision::Coarse),
+                             ladder.damping_capacitance);
         a.damping.options.push_back({ratio, choices.back().first.resistance, choices.back().first.highest.gain_db});
     }
     const double largest_ratio_db = choices.back().first.highest.gain_db;
     std::size_t chosen = 0;
     while (choices[chosen].first.highest.gain_db > largest_ratio_db + Damping_near_db) ++chosen;
+    if (chosen + 1 < choices.size()) {  // a smaller ratio kept: its damping found as finely as the largest
+        Ladder ladder = working;
+        ladder.damping_capacitance = choices[chosen].second;
+        choices[chosen].first = Choose_damping(ladder, a.range_from_hz, a.range_to_hz);
+        a.damping.options[chosen].resistance_ohm = choices[chosen].first.resistance;
+        a.damping.options[chosen].peak_gain_db = choices[chosen].first.highest.gain_db;
+    }
     const auto& [choice, capacitance] = choices[chosen];
     Ladder damped = working;
     damped.damping_resistance = choice.resistance, damped.damping_capacitance = capacitance;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -15,11 +16,11 @@ namespace {
 
 using Complex = std::complex<double>;
 
-constexpr int Samples_per_period = 64;      // of the fastest mode still ringing
+constexpr int Samples_per_period = 32;      // of the fastest mode still ringing
 constexpr int Samples_per_time_constant = 8;
 constexpr int Check_every = 64;              // samples between two looks at the envelopes
-constexpr long Largest_sample_count = 400000;
-constexpr double Negligible = 1e-9;          // of the voltage: a mode this small is dropped
+constexpr double Largest_work = 4e7;         // samples × terminals × modes: a bound on the time taken
+constexpr double Error_budget = 1e-4;        // of the voltage: the modes dropped add up to no more
 
 // The state x = (i_1 … i_n, v_1 … v_n): choke currents and the capacitors'
 // own voltages. The terminal voltage of capacitor k is e_k = v_k + ESR·(its
@@ -72,6 +73,31 @@ struct Mode {
     double size = 0;                 // the largest |amplitude|
 };
 
+// Drops the modes of smallest envelope (size × decay) while their sum stays
+// within the budget, which shrinks by it; says whether any went.
+bool Drop_smallest(std::vector<Mode>& modes, std::vector<double>& decay, double& budget) {
+    std::vector<std::size_t> order(modes.size());
+    for (std::size_t j = 0; j < order.size(); ++j) order[j] = j;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t x, std::size_t y) { return modes[x].size * decay[x] < modes[y].size * decay[y]; });
+    std::vector<bool> drop(modes.size(), false);
+    bool any = false;
+    for (const std::size_t j : order) {
+        const double envelope = modes[j].size * decay[j];
+        if (envelope > budget) break;
+        budget -= envelope;
+        drop[j] = any = true;
+    }
+    if (!any) return false;
+    std::vector<Mode> kept;
+    std::vector<double> kept_decay;
+    for (std::size_t j = 0; j < modes.size(); ++j)
+        if (!drop[j]) kept.push_back(std::move(modes[j])), kept_decay.push_back(decay[j]);
+    modes = std::move(kept);
+    decay = std::move(kept_decay);
+    return true;
+}
+
 }  // namespace
 
 double Switch_on_peak(const Ladder& l, double dc_voltage) {
@@ -110,7 +136,11 @@ double Switch_on_peak(const Ladder& l, double dc_voltage) {
     best = std::max(best, 0.0);  // the discharged start
     std::vector<double> previous(static_cast<std::size_t>(n), 0.0), before(previous);
     std::vector<Complex> rotation, phase;
-    double t = 0, step = 0;
+    double t = 0, step = 0, budget = Error_budget * scale;
+    {
+        std::vector<double> start(modes.size(), 1.0);
+        Drop_smallest(modes, start, budget);
+    }
     auto choose_step = [&]() {
         step = HUGE_VAL;
         rotation.clear();
@@ -124,10 +154,14 @@ double Switch_on_peak(const Ladder& l, double dc_voltage) {
         for (const Mode& m : modes) phase.push_back(std::exp(m.lambda * t));
     };
     choose_step();
-    for (long sample = 1; sample <= Largest_sample_count && step > 0; ++sample) {
+    std::vector<int> open(static_cast<std::size_t>(n));  // the terminals that may still rise above the best
+    for (int k = 0; k < n; ++k) open[std::size_t(k)] = k;
+    double work = 0;
+    for (long sample = 1; step > 0 && !open.empty() && work < Largest_work; ++sample) {
         t += step;
+        work += double(open.size()) * double(modes.size());
         for (std::size_t j = 0; j < modes.size(); ++j) phase[j] *= rotation[j];
-        for (int k = 0; k < n; ++k) {
+        for (const int k : open) {
             double value = settled[std::size_t(k)];
             for (std::size_t j = 0; j < modes.size(); ++j) value += (modes[j].amplitude[std::size_t(k)] * phase[j]).real();
             const double middle = previous[std::size_t(k)];
@@ -142,21 +176,17 @@ double Switch_on_peak(const Ladder& l, double dc_voltage) {
             previous[std::size_t(k)] = value;
         }
         if (sample % Check_every) continue;
-        // Stop once every terminal, at its settled value plus all envelopes, stays below the best.
-        double reach = 0;
-        bool dropped = false;
-        std::vector<Mode> kept;
-        for (std::size_t j = 0; j < modes.size(); ++j) {
-            const double envelope = modes[j].size * std::exp(modes[j].lambda.real() * t);
-            if (envelope < Negligible * scale) {
-                dropped = true;
-                continue;
-            }
-            reach += envelope;
-            kept.push_back(std::move(modes[j]));
-        }
-        modes = std::move(kept);
-        if (*std::max_element(settled.begin(), settled.end()) + reach <= best) break;
+        // The smallest envelopes are dropped while they add up to less than
+        // the budget left (an envelope never grows again).
+        std::vector<double> decay;
+        for (const Mode& m : modes) decay.push_back(std::exp(m.lambda.real() * t));
+        const bool dropped = Drop_smallest(modes, decay, budget);
+        // A terminal is done once its settled value plus all its envelopes stays below the best.
+        std::erase_if(open, [&](int k) {
+            double reach = settled[std::size_t(k)];
+            for (std::size_t j = 0; j < modes.size(); ++j) reach += std::abs(modes[j].amplitude[std::size_t(k)]) * decay[j];
+            return reach <= best;
+        });
         if (dropped) choose_step();
     }
     return best;
