@@ -21,7 +21,6 @@ constexpr double Range_below_resonance = 100;  // the response from f0 / 100 ...
 constexpr double Range_above_ripple = 100;     // ... to 100 × f_r
 constexpr double Damping_ratios[] = {1, 2, 4};  // Cd / C; the last one unless a smaller does nearly as well
 constexpr double Damping_near_db = 1;
-constexpr int Largest_standard_steps = 6;
 constexpr Series Damping_resistor_series = Series::E24;
 
 bool Usable_resistance(double ohms) { return ohms >= 0 && std::isfinite(ohms); }
@@ -60,23 +59,15 @@ void Choose_standard_values(Analysis& a) {
     const Input_set& in = a.filter.Inputs;
     Standard_values& s = a.standard;
     s.series = a.options.series;
-    const double inductance = Standard_value(a.design.inductance_h, s.series);
-    const double capacitance = Standard_value(Working_capacitance(a), s.series);
     Ladder ladder = Design_ladder(a.filter, a.options);
-    const auto try_values = [&](int inductance_steps, int capacitance_steps) {
-        ladder.inductance = Standard_value_up(inductance, s.series, inductance_steps);
-        ladder.capacitance = Standard_value_up(capacitance, s.series, capacitance_steps);
-        s.inductance_h = ladder.inductance, s.capacitance_f = ladder.capacitance;
-        s.inductance_steps = inductance_steps, s.capacitance_steps = capacitance_steps;
-        s.worst = Worst_of(a, ladder);
-        return s.worst.meets_target;
-    };
-    [&] {
-        for (int l = 0; l <= Largest_standard_steps; ++l)
-            for (int c = 0; c <= Largest_standard_steps; ++c)
-                if (try_values(l, c)) return;
-        try_values(0, 0);  // no step does it: the smallest values, as they miss
-    }();
+    ladder.capacitance = Working_capacitance(a);
+    const Stepped_values stepped =
+        Step_standard_values(ladder, a.design.ripple_frequency_hz, in.Ripple_in, in.Ripple_out, a.options);
+    ladder.inductance = s.inductance_h = stepped.inductance_h;
+    ladder.capacitance = s.capacitance_f = stepped.capacitance_f;
+    s.inductance_steps = stepped.inductance_steps;
+    s.capacitance_steps = stepped.capacitance_steps;
+    s.worst = stepped.worst;
     s.ripple_out_v = Ripple_out(ladder, in);
     s.meets_target = s.ripple_out_v <= in.Ripple_out;
 }

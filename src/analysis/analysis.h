@@ -173,7 +173,9 @@ struct Table_row {
     std::optional<double> corrected_factor;
     std::optional<double> corrected_capacitance_f;
     std::optional<double> stored_energy_j;  // links × (½·L·I² + ½·C_corrected·U²)
-    std::optional<double> worst_ripple_out_v;  // of the corrected row, over the tolerances
+    // The worst case over the tolerances of the corrected row's standard
+    // values, stepped up the series as for the analysis' standard values.
+    std::optional<double> worst_ripple_out_v;
     bool meets_target_worst_case = false;
     std::vector<Warning_code> warnings;
 };
@@ -198,10 +200,10 @@ struct Analysis {
     double choke_loss_w = 0;    // per choke: I²·R_L
     std::vector<Warning> warnings;
     std::vector<Table_row> links_table;  // 1..8 links
-    // Of the rows that meet the target in the worst case after correction and
-    // warn of nothing but the no-load rise (nor the calculation of a
-    // resonance), the fewest links whose stored energy is within 25 % of the
-    // least among them.
+    // Of the rows whose standard values meet the target in the worst case
+    // after correction and that warn of nothing but the no-load rise and the
+    // ringing the damping cures (nor the calculation of a resonance), the
+    // fewest links whose stored energy is within 25 % of the least among them.
     std::optional<int> recommended_links;
 };
 

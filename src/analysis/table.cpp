@@ -16,14 +16,16 @@ namespace {
 
 constexpr double Energy_margin = 1.25;  // within 25 % of the least stored energy
 
-// The row's corrected ladder over the tolerances, and what it warns of (the
-// warnings of its design without the damping network).
+// The row's corrected ladder as parts: its standard values stepped for the
+// worst case over the tolerances; and what it warns of (the warnings of its
+// corrected design without the damping network).
 void Judge(Table_row& row, const Filter_design& filter, const Ladder& design, const Options& options) {
     const Input_set& in = filter.Inputs;
     const double ripple_frequency = Ripple_frequency(in);
     Ladder corrected = design;
     corrected.capacitance = *row.corrected_capacitance_f;
-    const Worst_case worst = Worst_ripple(corrected, ripple_frequency, in.Ripple_in, in.Ripple_out, options);
+    const Worst_case worst =
+        Step_standard_values(corrected, ripple_frequency, in.Ripple_in, in.Ripple_out, options).worst;
     row.worst_ripple_out_v = worst.ripple_out_v;
     row.meets_target_worst_case = worst.meets_target;
     Stress stress = Ladder_stress(corrected, in.Dc_voltage, in.Ripple_in, ripple_frequency);
@@ -79,8 +81,9 @@ std::vector<Table_row> Link_count_table(const Input_set& inputs, Decimal_separat
 
 bool Recommendable(const Table_row& row) {
     if (row.fault || row.resonance_warning || !row.stored_energy_j || !row.meets_target_worst_case) return false;
-    return std::all_of(row.warnings.begin(), row.warnings.end(),
-                       [](Warning_code code) { return code == Warning_code::No_load_rise; });
+    return std::all_of(row.warnings.begin(), row.warnings.end(), [](Warning_code code) {
+        return code == Warning_code::No_load_rise || code == Warning_code::Ringing;  // the damping cures ringing
+    });
 }
 
 std::optional<int> Recommended_links(const std::vector<Table_row>& rows) {

@@ -9,8 +9,9 @@ namespace quimbrell::analysis {
 // The inputs, read and checked, designed again with each link count.
 std::vector<Table_row> Link_count_table(const Input_set& inputs, Decimal_separator separator, const Options& options);
 
-// Whether a row may be recommended: designed, corrected, meeting the target
-// in the worst case, and warning of nothing but the no-load rise (nor the
+// Whether a row may be recommended: designed, corrected, its standard values
+// meeting the target in the worst case, and warning of nothing but the
+// no-load rise and the ringing the damping network cures (nor the
 // calculation of a resonance).
 bool Recommendable(const Table_row& row);
 

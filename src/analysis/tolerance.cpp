@@ -27,4 +27,23 @@ Worst_case Worst_ripple(const Ladder& ladder, double frequency, double amplitude
     return worst;
 }
 
+Stepped_values Step_standard_values(Ladder ladder, double frequency, double amplitude, double target,
+                                    const Options& options) {
+    const double inductance = Standard_value(ladder.inductance, options.series);
+    const double capacitance = Standard_value(ladder.capacitance, options.series);
+    Stepped_values values;
+    const auto try_values = [&](int inductance_steps, int capacitance_steps) {
+        ladder.inductance = Standard_value_up(inductance, options.series, inductance_steps);
+        ladder.capacitance = Standard_value_up(capacitance, options.series, capacitance_steps);
+        values = {ladder.inductance, ladder.capacitance, inductance_steps, capacitance_steps,
+                  Worst_ripple(ladder, frequency, amplitude, target, options)};
+        return values.worst.meets_target;
+    };
+    for (int l = 0; l <= Largest_standard_steps; ++l)
+        for (int c = 0; c <= Largest_standard_steps; ++c)
+            if (try_values(l, c)) return values;
+    try_values(0, 0);  // no step does it: the smallest values, as they miss
+    return values;
+}
+
 }  // namespace quimbrell::analysis

@@ -18,4 +18,20 @@ double Tolerance_factor(const Tolerance_range& range, int i);
 Worst_case Worst_ripple(const Ladder& ladder, double frequency, double amplitude, double target,
                         const Options& options);
 
+inline constexpr int Largest_standard_steps = 6;
+
+// The standard values for a ladder's L and C that hold in the worst case:
+// from the smallest series values not below them, for each inductance step
+// (0…6 up the series) the capacitance steps 0…6, the first pair whose worst
+// case meets the target; when none does, the unstepped pair (worst.meets_target false).
+struct Stepped_values {
+    double inductance_h = 0;
+    double capacitance_f = 0;
+    int inductance_steps = 0;
+    int capacitance_steps = 0;
+    Worst_case worst;
+};
+Stepped_values Step_standard_values(Ladder ladder, double frequency, double amplitude, double target,
+                                    const Options& options);
+
 }  // namespace quimbrell::analysis

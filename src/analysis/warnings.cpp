@@ -13,7 +13,7 @@ namespace {
 
 std::string Figure(double value) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.3g", value);
+    std::snprintf(buffer, sizeof buffer, std::fabs(value) >= 1000 ? "%.0f" : "%.3g", value);
     return buffer;
 }
 

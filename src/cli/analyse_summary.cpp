@@ -131,16 +131,19 @@ void Table(std::string& out, const Analysis& a) {
     std::string excluded;
     for (const Table_row& row : a.links_table) {
         if (row.fault || Recommendable(row)) continue;
-        std::string why = !row.corrected_factor ? "no correction" : row.meets_target_worst_case ? "" : "worst case missed";
+        std::string why = !row.corrected_factor        ? "no correction"
+                          : row.meets_target_worst_case ? ""
+                                                        : "standard values miss in the worst case";
         for (Warning_code code : row.warnings)
-            if (code != Warning_code::No_load_rise) why += (why.empty() ? "" : ", ") + std::string(Warning_code_name(code));
+            if (code != Warning_code::No_load_rise && code != Warning_code::Ringing)
+                why += (why.empty() ? "" : ", ") + std::string(Warning_code_name(code));
         if (row.resonance_warning) why += std::string(why.empty() ? "" : ", ") + "resonance warning";
         excluded += (excluded.empty() ? "" : "; ") + std::to_string(row.links) + " (" + why + ")";
     }
     if (!excluded.empty()) out += "Not recommended: " + excluded + "\n";
     const std::string rule =
-        "the fewest links within 25 % of the least stored energy, among rows that meet the target in the worst "
-        "case after correction and warn of nothing but the no-load rise";
+        "the fewest links within 25 % of the least stored energy, among rows whose standard values meet the "
+        "target in the worst case after correction and that warn of nothing but the no-load rise and ringing";
     out += a.recommended_links ? "Recommended: " + std::to_string(*a.recommended_links) + " links (" + rule + ")\n"
                                : "Recommended: none (no row qualifies: " + rule + ")\n";
 }

@@ -10,7 +10,8 @@ figures compared: design values and ripples to 1e-6 relative, peaks to 0.1 %
 and 0.01 dB, the correction factor to 0.5 %, the worst cases over the
 tolerance grid, the no-load voltage, the bleeder and the output DC to 1e-6,
 the standard values (stepped for the worst case) and the recommended number
-of links (by the model's worst cases and the program's row warnings) exactly.
+of links (by the model's worst cases of each row's stepped standard values
+and the program's row warnings) exactly.
 """
 
 import argparse
@@ -95,7 +96,8 @@ def reference_analysis(values, options):
             continue
         k = model.correction_factor(lambda k: make(links, row["L"], k * row["C"]), f_r, a_in, a_out)
         energy = links * (0.5 * row["L"] * model.single(i) ** 2 + 0.5 * k * row["C"] * model.single(u) ** 2) if k else None
-        row_worst = model.worst_ripple(lambda kc, kl: make(links, row["L"] * kl, k * row["C"] * kc), f_r, a_in)[0] if k else None
+        row_worst = model.stepped_standard(lambda l, c: make(links, l, c), row["L"], k * row["C"], options["series"],
+                                           f_r, a_in, a_out)[2] if k else None
         table.append({"row": row, "ripple": a_in * make(links, row["L"], row["C"]).gain(f_r), "factor": k,
                       "energy": energy, "worst": row_worst})
     return {
@@ -187,7 +189,7 @@ def compare(texts, options, program):
             continue
         c.close("row %d worst-case ripple" % row["links"], row["worst_ripple_out_v"], ref_row["worst"], 1e-6)
         if (ref_row["worst"] <= ref["values"][1] and not ref_row["row"]["warning"]
-                and set(row["warnings"]) <= {"no_load_rise"}):
+                and set(row["warnings"]) <= {"no_load_rise", "ringing"}):
             usable.append((row["links"], ref_row["energy"]))
     least = min((e for _, e in usable), default=None)
     recommended = min((links for links, e in usable if e <= 1.25 * least), default=None)
