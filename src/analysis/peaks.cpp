@@ -66,11 +66,12 @@ Damping_choice Choose_damping(Ladder ladder, double from, double to, Damping_pre
         return Find_peaks(ladder, grid, frequency_tolerance).highest.gain_db;
     };
     // The best damping resistance is of the order of the characteristic
-    // impedance √(L/C): scan two decades either side (further while the best
+    // impedance √(L/C): scan two decades either side (one for a coarse search; further while the best
     // stays at an end), then refine between the best one's neighbours.
     const double impedance = std::sqrt(ladder.inductance / ladder.capacitance);
     std::deque<std::pair<double, double>> scan;  // resistance, highest gain
-    for (int i = -4; i <= 4; ++i) {
+    const int half_width = fine ? 4 : 2;  // in half decades; the coarse search extends from ±1 decade
+    for (int i = -half_width; i <= half_width; ++i) {
         const double r = impedance * std::pow(10.0, i / 2.0);
         scan.emplace_back(r, highest_gain(r));
     }
