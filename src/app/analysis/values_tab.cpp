@@ -39,8 +39,8 @@ void Add_robustness_rows(std::vector<Row>& rows, const analysis::Analysis& a, co
     const auto n4 = [&s](double value) { return Number_text(value, 4, s); };
     const QString none = QStringLiteral("—");
     const auto range = [&s](const analysis::Tolerance_range& r) {
-        return (Number_text(r.low_pct, 3, s) + QStringLiteral(" … ") + Number_text(r.high_pct, 3, s))
-            .replace(QLatin1Char('-'), QChar(0x2212));
+        QString text = Number_text(r.low_pct, 3, s) + QStringLiteral(" … ") + Number_text(r.high_pct, 3, s);
+        return text.replace(QLatin1Char('-'), QChar(0x2212));
     };
     const auto verdict = [](const analysis::Worst_case& w) {
         return w.meets_target ? QStringLiteral("да") : QStringLiteral("нет");

@@ -67,7 +67,8 @@ QString Entered_frequency_line(const analysis::Analysis& a, const analysis::Ente
 
 QString Range_text(const analysis::Tolerance_range& r, const QString& s) {
     const auto signed_text = [&s](double v) {
-        return (v > 0 ? QStringLiteral("+") : QString()) + Number_text(v, 3, s).replace(QLatin1Char('-'), QChar(0x2212));
+        QString text = (v > 0 ? QStringLiteral("+") : QString()) + Number_text(v, 3, s);
+        return text.replace(QLatin1Char('-'), QChar(0x2212));
     };
     return signed_text(r.low_pct) + QStringLiteral("…") + signed_text(r.high_pct) + QStringLiteral(" %");
 }
