@@ -9,18 +9,23 @@ double Tolerance_factor(const Tolerance_range& range, int i) {
 
 namespace {
 
+// The ladder at grid point (i, j): every capacitor (and damping capacitor) ×
+// the i-th capacitance factor, every choke × the j-th inductance factor.
+Ladder Off_value(Ladder ladder, const Options& options, int i, int j) {
+    const double c = Tolerance_factor(options.capacitor_tolerance, i);
+    ladder.capacitance *= c;
+    ladder.damping_capacitance *= c;
+    ladder.inductance *= Tolerance_factor(options.inductor_tolerance, j);
+    return ladder;
+}
+
 // Whether every grid point meets the target: stops at the first that misses,
 // starting from the low corner, where the parts' resonances come nearest.
 bool Meets_in_worst_case(const Ladder& ladder, double frequency, double amplitude, double target,
                          const Options& options) {
     for (int i = 0; i <= Tolerance_grid_steps; ++i)
-        for (int j = 0; j <= Tolerance_grid_steps; ++j) {
-            Ladder off = ladder;
-            off.capacitance *= Tolerance_factor(options.capacitor_tolerance, i);
-            off.damping_capacitance *= Tolerance_factor(options.capacitor_tolerance, i);
-            off.inductance *= Tolerance_factor(options.inductor_tolerance, j);
-            if (!(Ripple(off, frequency, amplitude) <= target)) return false;
-        }
+        for (int j = 0; j <= Tolerance_grid_steps; ++j)
+            if (!(Ripple(Off_value(ladder, options, i, j), frequency, amplitude) <= target)) return false;
     return true;
 }
 
@@ -30,18 +35,13 @@ Worst_case Worst_ripple(const Ladder& ladder, double frequency, double amplitude
                         const Options& options) {
     Worst_case worst;
     worst.ripple_out_v = -1;
-    for (int i = 0; i <= Tolerance_grid_steps; ++i) {
-        const double c = Tolerance_factor(options.capacitor_tolerance, i);
+    for (int i = 0; i <= Tolerance_grid_steps; ++i)
         for (int j = 0; j <= Tolerance_grid_steps; ++j) {
-            const double l = Tolerance_factor(options.inductor_tolerance, j);
-            Ladder off = ladder;
-            off.capacitance *= c;
-            off.damping_capacitance *= c;
-            off.inductance *= l;
-            const double ripple = Ripple(off, frequency, amplitude);
-            if (ripple > worst.ripple_out_v) worst = {ripple, c, l, false};
+            const double ripple = Ripple(Off_value(ladder, options, i, j), frequency, amplitude);
+            if (ripple > worst.ripple_out_v)
+                worst = {ripple, Tolerance_factor(options.capacitor_tolerance, i),
+                         Tolerance_factor(options.inductor_tolerance, j), false};
         }
-    }
     worst.meets_target = worst.ripple_out_v <= target;
     return worst;
 }

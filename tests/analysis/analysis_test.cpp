@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The analysis of whole designs: the program's examples, the messages, the
 // correction's last crossing, stress, damping, the link-count table.
+#include "analysed.h"
 #include "analysis.h"
 #include "correction.h"
 #include "stress.h"
@@ -16,11 +17,7 @@
 namespace quimbrell::analysis {
 namespace {
 
-Analysis Analysed(const Input_texts& texts, const Options& options = {}) {
-    const Analysis_outcome outcome = Analyse(texts, Decimal_separator::dot(), options);
-    if (const auto* message = std::get_if<Message>(&outcome)) ADD_FAILURE() << message->text;
-    return std::get<Analysis>(outcome);
-}
+using test_helpers::Analysed;
 
 Analysis Analysed(Example example) {
     const auto texts = Example_texts(example, Decimal_separator::dot());

@@ -2,6 +2,7 @@
 // Designs that survive real parts: the worst case over the tolerances, the
 // switch-on peak, the no-load voltage and bleeder, the warnings, and the
 // standard values stepped for the worst case.
+#include "analysed.h"
 #include "analysis.h"
 #include "switch_on.h"
 #include "tolerance.h"
@@ -15,11 +16,7 @@
 namespace quimbrell::analysis {
 namespace {
 
-Analysis Analysed(const Input_texts& texts, const Options& options = {}) {
-    const Analysis_outcome outcome = Analyse(texts, Decimal_separator::dot(), options);
-    if (const auto* message = std::get_if<Message>(&outcome)) ADD_FAILURE() << message->text;
-    return std::get<Analysis>(outcome);
-}
+using test_helpers::Analysed;
 
 // A lightly loaded link whose resonance sits on the ripple frequency with the
 // parts at their values: a point inside the grid (L·C within a few per mille
