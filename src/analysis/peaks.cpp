@@ -60,7 +60,10 @@ double Decay_time(const Ladder& ladder, const Peak& peak) {
 Damping_choice Choose_damping(Ladder ladder, double from, double to, Damping_precision precision) {
     const bool fine = precision == Damping_precision::Fine;
     const double frequency_tolerance = fine ? Frequency_tolerance : Coarse_frequency_tolerance;
-    const std::vector<double> grid = Peak_grid(ladder, from, to);  // the same for every resistance tried
+    // The same grid for every resistance tried; half as dense for a coarse search.
+    const std::vector<double> grid = fine ? Peak_grid(ladder, from, to) : Log_grid(from, to, [&ladder](double f) {
+        return 2 * Frequency_step(ladder, f);
+    });
     const auto highest_gain = [&](double resistance) {
         ladder.damping_resistance = resistance;
         return Find_peaks(ladder, grid, frequency_tolerance).highest.gain_db;
