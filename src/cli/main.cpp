@@ -9,6 +9,7 @@
 #include "report.h"
 #include "report_output.h"
 #include "simulate.h"
+#include "supply.h"
 
 #include <clocale>
 #include <cstdio>
@@ -60,6 +61,7 @@ void Print_help() {
         stdout);
     std::fputs(cli::Analyse_help_text(), stdout);
     std::fputs(cli::Simulate_help_text(), stdout);
+    std::fputs(cli::Supply_help_text(), stdout);
     std::fputs("\nExit status: 0 results, 1 a message (or a failed simulation), 2 usage error,\n"
                "3 file or I/O failure, 130 interrupted.\n",
                stdout);
@@ -122,6 +124,7 @@ int main(int argc, char** argv) {
         case cli::Mode::Single: return Run_single(options, separator);
         case cli::Mode::Analyse: return cli::Run_analyse(options, separator);
         case cli::Mode::Simulate: return cli::Run_simulate(options, separator);
+        case cli::Mode::Supply: return cli::Run_supply(options, separator);
     }
     return Usage;
 }

@@ -26,7 +26,7 @@ const char* Usage_text() {
     static const std::string text = std::string(
         "Usage: quimbrell-calc [--decimal-separator C] [--report FILE [--force]]\n"
         "                      IN OUT DC CURRENT FREQ PHASES LINKS\n") +
-        Analyse_usage_text() + Simulate_usage_text() +
+        Analyse_usage_text() + Simulate_usage_text() + Supply_usage_text() +
         "       quimbrell-calc [--decimal-separator C] --batch < lines\n"
         "       quimbrell-calc --help | --version\n";
     return text.c_str();
@@ -53,7 +53,8 @@ std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* 
             value = arg.substr(eq + 1);
         }
         const bool takes_value = name == "--decimal-separator" || name == "--report" ||
-                                 Analyse_option_takes_value(name) || Simulate_option_takes_value(name);
+                                 Analyse_option_takes_value(name) || Simulate_option_takes_value(name) ||
+                                 Supply_option_takes_value(name);
         // --simulate may be followed by its scenario.
         const bool optional_value = name == "--simulate";
         if (optional_value && !value && i + 1 < argc && Is_scenario_name(argv[i + 1])) value = argv[++i];
@@ -80,7 +81,8 @@ std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* 
         } else if (name == "--version") {
             version = true;
         } else if (std::optional<std::string> error; Take_analyse_option(options.analyse, name, value, error) ||
-                                                     Take_simulate_option(options.simulate, name, value, error)) {
+                                                     Take_simulate_option(options.simulate, name, value, error) ||
+                                                     Take_supply_option(options.supply, name, value, error)) {
             if (error) return Usage_error{*error};
         } else {
             return Usage_error{"unknown option " + std::string(name)};
@@ -96,14 +98,18 @@ std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* 
     }
     if (options.force && !options.report_path && !options.analyse.netlist_path && !options.simulate.csv_path)
         return Usage_error{"--force needs --report, --netlist or --csv"};
-    if (auto error = Simulate_combination_error(options.simulate, options.analyse)) return Usage_error{*error};
-    if (auto error = Analyse_combination_error(options.analyse, options.simulate.requested))
+    const bool supply = options.supply.requested;
+    if (auto error = Supply_combination_error(options.supply, options.simulate, options.analyse))
         return Usage_error{*error};
-    if (options.analyse.requested || options.simulate.requested) {
-        const char* name = options.analyse.requested ? "--analyse" : "--simulate";
+    if (auto error = supply ? std::nullopt : Simulate_combination_error(options.simulate, options.analyse))
+        return Usage_error{*error};
+    if (auto error = Analyse_combination_error(options.analyse, options.simulate.requested || supply))
+        return Usage_error{*error};
+    if (options.analyse.requested || options.simulate.requested || supply) {
+        const char* name = options.analyse.requested ? "--analyse" : supply ? "--supply" : "--simulate";
         if (batch || options.report_path)
             return Usage_error{std::string(name) + " cannot be combined with --batch or --report"};
-        options.mode = options.analyse.requested ? Mode::Analyse : Mode::Simulate;
+        options.mode = options.analyse.requested ? Mode::Analyse : supply ? Mode::Supply : Mode::Simulate;
     }
     if (batch) {
         if (options.report_path) return Usage_error{"--report cannot be combined with --batch"};

@@ -4,6 +4,7 @@
 
 #include "analyse_options.h"
 #include "simulate_options.h"
+#include "supply_options.h"
 
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace quimbrell::cli {
 
-enum class Mode { Single, Batch, Analyse, Simulate, Help, Version };
+enum class Mode { Single, Batch, Analyse, Simulate, Supply, Help, Version };
 
 struct Options {
     Mode mode = Mode::Single;
@@ -22,6 +23,7 @@ struct Options {
     std::vector<std::string> texts;  // the seven input texts of a single run
     Analyse_options analyse;
     Simulate_options simulate;
+    Supply_options supply;
 };
 
 struct Usage_error {

@@ -5,11 +5,10 @@
 #include "exit_status.h"
 #include "netlist.h"
 #include "report_output.h"
+#include "run_control.h"
 #include "simulate_output.h"
 #include "simulation.h"
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -18,38 +17,6 @@
 namespace quimbrell::cli {
 
 namespace {
-
-// Set by SIGINT or SIGTERM: the simulation stops at its next look at it.
-std::atomic<bool> Stop_requested{false};
-volatile std::sig_atomic_t Stop_signal = 0;
-static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set in a signal handler");
-
-extern "C" void Request_stop(int signal_number) {
-    Stop_signal = signal_number;
-    Stop_requested.store(true);
-}
-
-void Catch_stop_signals() {
-    struct sigaction action {};
-    action.sa_handler = Request_stop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
-int Stopped_status() { return 128 + (Stop_signal ? static_cast<int>(Stop_signal) : SIGINT); }
-
-// "progress N" lines on standard error, one whenever the whole percentage changes.
-Progress_function Progress_lines(bool wanted) {
-    if (!wanted) return {};
-    return [last = -1](double fraction) mutable {
-        const int percent = static_cast<int>(fraction * 100);
-        if (percent == last) return;
-        last = percent;
-        std::fprintf(stderr, "progress %d\n", percent);
-        std::fflush(stderr);
-    };
-}
 
 // The steady state of the ladder behind the source resistance: the ladder's
 // input current per volt, I1, turns V_out / V_source into H / (1 + R_s·I1).

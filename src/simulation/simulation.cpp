@@ -3,6 +3,7 @@
 
 #include "filter_netlist.h"
 #include "number_format.h"
+#include "run_context.h"
 #include "spice_engine.h"
 #include "waveform_figures.h"
 
@@ -17,45 +18,8 @@ namespace {
 
 using namespace simulation;
 
-std::string Quoted(const std::string& line) { return "«" + line + "»"; }
-
-std::string Refused_message(const std::string& line) { return "ngspice не принял схему: " + Quoted(line) + "."; }
-std::string Analysis_message(const std::string& line) {
-    return "ngspice не смог рассчитать схему: " + Quoted(line) + ".";
-}
-std::string Transient_message(const std::string& line) {
-    return "Моделирование остановлено ошибкой ngspice: " + Quoted(line) + ".";
-}
-const std::string No_results_message = "ngspice не вернул результатов моделирования.";
-
 struct Cancelled {};
 using Failure = std::string;
-
-// Progress and cancelling, shared by the stages of one simulation.
-class Run_context {
-public:
-    Run_context(const Progress_function& progress, const std::atomic<bool>* cancel)
-        : progress_(progress), cancel_(cancel) {}
-
-    bool Cancel_requested() const { return cancel_ && cancel_->load(); }
-
-    // Reports the finished fraction at most about ten times a second, and
-    // never less than what was reported before.
-    void Report(double fraction, bool now = false) {
-        fraction = std::clamp(fraction, reported_, 1.0);
-        const auto time = std::chrono::steady_clock::now();
-        if (!progress_ || (!now && time - last_report_ < std::chrono::milliseconds(90))) return;
-        reported_ = fraction;
-        last_report_ = time;
-        progress_(fraction);
-    }
-
-private:
-    const Progress_function& progress_;
-    const std::atomic<bool>* cancel_;
-    double reported_ = 0;
-    std::chrono::steady_clock::time_point last_report_{};
-};
 
 // One ngspice run of one deck, until the output settles or a limit is reached.
 struct Stage_plan {
@@ -324,8 +288,7 @@ Simulation_outcome Load_step(Spice_engine& engine, const Filter_netlist& netlist
 
 Simulation_outcome Simulate(const Simulation_request& request, const Progress_function& progress,
                             const std::atomic<bool>* cancel) {
-    static std::mutex one_at_a_time;
-    std::lock_guard lock(one_at_a_time);
+    std::lock_guard lock(Engine_lock());
     Run_context context(progress, cancel);
     context.Report(0, true);
     if (context.Cancel_requested()) return Simulation_cancelled{};
@@ -337,7 +300,7 @@ Simulation_outcome Simulate(const Simulation_request& request, const Progress_fu
     const auto& netlist = std::get<Filter_netlist>(read);
     auto engine = Spice_engine::Get();
     if (auto* message = std::get_if<std::string>(&engine))
-        return Simulation_failure{"ngspice не работает в этом процессе: " + Quoted(*message) + "."};
+        return Simulation_failure{Engine_failure_message(*message)};
     Spice_engine& spice = *std::get<Spice_engine*>(engine);
 
     Simulation_outcome outcome = request.Scenario == Simulation_scenario::Power_on

@@ -26,6 +26,12 @@ Process_result Run_process(const std::string& program, const std::vector<std::st
                            const std::string& input = {}, const std::vector<std::string>& environment = {},
                            const Redirection& redirection = {});
 
+// Runs the program with the arguments, sends it the signal once its
+// standard error has shown `cue`, and waits for it to end: the status is -1
+// when the signal ended it instead of its own handling.
+Process_result Run_and_signal(const std::string& program, const std::vector<std::string>& arguments,
+                              const std::string& cue, int signal_number);
+
 // A fresh temporary folder, removed with everything in it on destruction.
 class Temporary_folder {
 public:

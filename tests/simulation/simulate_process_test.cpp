@@ -14,9 +14,6 @@
 #include <regex>
 #include <sstream>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace quimbrell::test {
 namespace {
@@ -225,37 +222,10 @@ TEST(Simulate_command, CsvNeverReplacedWithoutForce) {
 TEST(Simulate_command, InterruptedLeavesNothing) {
     Temporary_folder folder;
     const auto args = Arguments({"--simulate", "load-step", "--progress", "--csv", folder / "w.csv"}, Three_links);
-    int err_pipe[2];
-    ASSERT_EQ(0, pipe(err_pipe));
-    const std::string out_path = folder / "stdout";
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out, STDOUT_FILENO);
-        dup2(err_pipe[1], STDERR_FILENO);
-        close(err_pipe[0]);
-        std::vector<char*> argv{const_cast<char*>(QUIMBRELL_CALC)};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(QUIMBRELL_CALC, argv.data());
-        _exit(127);
-    }
-    close(err_pipe[1]);
-    std::string err;
-    char buffer[256];
-    for (ssize_t n; err.find("progress 0\n") == std::string::npos && (n = read(err_pipe[0], buffer, sizeof buffer)) > 0;)
-        err.append(buffer, static_cast<std::size_t>(n));
-    kill(pid, SIGINT);
-    while (read(err_pipe[0], buffer, sizeof buffer) > 0) {
-    }
-    close(err_pipe[0]);
-    int status = 0;
-    ASSERT_EQ(pid, waitpid(pid, &status, 0));
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(130, WEXITSTATUS(status)) << err;
-    EXPECT_EQ("", Read_file(out_path));
-    EXPECT_EQ(std::vector<std::string>{"stdout"}, folder.Names());
+    const auto run = testing_support::Run_and_signal(QUIMBRELL_CALC, args, "progress 0\n", SIGINT);
+    EXPECT_EQ(130, run.status) << run.err;
+    EXPECT_EQ("", run.out);
+    EXPECT_TRUE(folder.Names().empty());
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+// quimbrell-calc --supply: the transformer, the rectifier and the designed
+// filter together, estimated and simulated through ngspice.
+#pragma once
+
+#include "calculation.h"
+#include "options.h"
+
+namespace quimbrell::cli {
+
+// Prints the figures as text or JSON, writes the CSV; returns the exit status
+// (0 simulated, 1 a message or a failed simulation, 2 usage, 3 file or output
+// failure, 130 stopped by SIGINT, 143 by SIGTERM, with nothing written).
+int Run_supply(const Options& options, Decimal_separator separator);
+
+}  // namespace quimbrell::cli

@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: MIT
+#include "supply_output.h"
+
+#include "analyse_summary.h"
+#include "json_builder.h"
+#include "number_format.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace quimbrell::cli {
+
+namespace {
+
+namespace json = analysis::json;
+using simulation::Supply_steady_figures;
+using simulation::Supply_switch_on_figures;
+
+std::string Diode_text(const supply::Supply& s) {
+    return s.diode_name == "custom" ? supply::Spice_parameters(s.diode) : s.diode_name;
+}
+
+std::string Percent_of(double value, double reference) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%+.1f %%", 100 * (value / reference - 1));
+    return buffer;
+}
+
+std::string Names_and(const std::vector<std::string>& names, const std::vector<double>& values, const char* unit) {
+    std::string out;
+    for (std::size_t k = 0; k < names.size() && k < values.size(); ++k)
+        out += (k ? ", " : "") + names[k] + " " + Quantity(values[k], unit);
+    return out;
+}
+
+std::string Ripple_frequency(const supply::Supply& s) {
+    return Quantity(supply::Traits(s.type).phases * s.mains_frequency_hz, "Hz");
+}
+
+json::Members Rectifier_members(const supply::Supply& s) {
+    return {{"type", json::Text(supply::Traits(s.type).name)},
+            {"phases", std::to_string(supply::Traits(s.type).phases)},
+            {"secondary_voltage_v", json::Number(s.secondary_voltage_v)},
+            {"mains_frequency_hz", json::Number(s.mains_frequency_hz)},
+            {"winding_resistance_ohm", json::Number(s.winding_resistance_ohm)},
+            {"leakage_inductance_h", json::Number(s.leakage_inductance_h)},
+            {"reservoir_capacitance_f", json::Number(s.reservoir_capacitance_f)},
+            {"diode", json::Text(Diode_text(s))}};
+}
+
+json::Members Steady_members(const Supply_steady_figures& f) {
+    return {{"filter_input_dc_v", json::Number(f.Filter_input_dc_v)},
+            {"filter_input_ripple_v", json::Number(f.Filter_input_ripple_v)},
+            {"output_dc_v", json::Number(f.Output_dc_v)},
+            {"output_ripple_v", json::Number(f.Output_ripple_v)},
+            {"output_ripple_pp_v", json::Number(f.Output_ripple_pp_v)},
+            {"diode_current_peak_a", json::Number(f.Diode_current_peak_a)},
+            {"diode_current_rms_a", json::Number(f.Diode_current_rms_a)},
+            {"diode_current_mean_a", json::Number(f.Diode_current_mean_a)},
+            {"diode_reverse_voltage_peak_v", json::Number(f.Diode_reverse_voltage_peak_v)},
+            {"winding_current_rms_a", json::Number(f.Winding_current_rms_a)},
+            {"transformer_va", json::Number(f.Transformer_va)},
+            {"continuous_conduction",
+             f.Continuous_conduction ? json::Boolean(*f.Continuous_conduction) : std::string("null")},
+            {"capacitor_ripple_current_a_rms", json::Inline_array(f.Capacitor_ripple_current_a_rms)},
+            {"choke_current_peak_a", json::Inline_array(f.Choke_current_peak_a)}};
+}
+
+json::Members Switch_on_members(const Supply_switch_on_figures& f) {
+    return {{"output_peak_v", json::Number(f.Output_peak_v)},
+            {"output_peak_time_s", json::Number(f.Output_peak_time_s)},
+            {"capacitor_peak_v", json::Number(f.Capacitor_peak_v)},
+            {"diode_current_peak_a", json::Number(f.Diode_current_peak_a)},
+            {"settling_time_s", json::Number(f.Settling_time_s)}};
+}
+
+std::string Waveforms_json(const Supply_result& r) {
+    const auto& t = r.Traces;
+    std::vector<std::string> capacitors, chokes;
+    for (std::size_t k = 0; k < r.Capacitor_names.size(); ++k)
+        capacitors.push_back(json::Inline_object({{"name", json::Text(r.Capacitor_names[k])},
+                                                  {"voltage_v", json::Inline_array(t.Capacitor_voltages[k])},
+                                                  {"current_a", json::Inline_array(t.Capacitor_currents[k])}}));
+    for (std::size_t k = 0; k < r.Choke_names.size(); ++k)
+        chokes.push_back(json::Inline_object(
+            {{"name", json::Text(r.Choke_names[k])}, {"current_a", json::Inline_array(t.Choke_currents[k])}}));
+    return json::Object({{"time_s", json::Inline_array(t.Time)},
+                         {"filter_input_v", json::Inline_array(t.Input)},
+                         {"output_v", json::Inline_array(t.Output)},
+                         {"diode_current_a", json::Inline_array(t.Diode_current)},
+                         {"winding_current_a", json::Inline_array(t.Winding_currents.front())},
+                         {"capacitors", json::Array(capacitors)},
+                         {"chokes", json::Array(chokes)}});
+}
+
+}  // namespace
+
+std::string Field_text(double value, Decimal_separator separator) {
+    char buffer[64];
+    const double magnitude = std::abs(value);
+    if (magnitude >= 1e-3 && magnitude < 1e7) {
+        const int digits = std::max(0, 3 - static_cast<int>(std::floor(std::log10(magnitude))));
+        std::snprintf(buffer, sizeof buffer, "%.*f", digits, value);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%.3e", value);
+    }
+    std::string text = buffer;
+    if (text.find('.') != std::string::npos && text.find('e') == std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, separator.text());
+    return text;
+}
+
+std::string Supply_text(const Supply_report& r, Decimal_separator separator) {
+    const supply::Supply& s = r.supply;
+    const Supply_steady_figures& f = r.result.Steady;
+    const Supply_switch_on_figures& on = r.result.Switch_on;
+    const supply::Rectifier_traits& traits = supply::Traits(s.type);
+    std::string out = "Supply: " + std::string(traits.name) + " rectifier (" + std::to_string(traits.phases) +
+                      " pulses a period), " +
+                      (s.reservoir_capacitance_f ? "capacitor input (reservoir " +
+                                                       Quantity(*s.reservoir_capacitance_f * 1e6, "uF") + ")"
+                                                 : std::string("choke input")) +
+                      ", diodes " + Diode_text(s) + " (ngspice)\n";
+    out += "Winding: " + Quantity(s.secondary_voltage_v, "V") + " RMS at " + Quantity(s.mains_frequency_hz, "Hz") +
+           ", resistance " + Quantity(s.winding_resistance_ohm, "Ohm") + ", leakage " +
+           Quantity(s.leakage_inductance_h * 1e3, "mH") + "\n";
+    if (r.solved_voltage_v)
+        out += "Winding voltage found: " + Quantity(*r.solved_voltage_v, "V") + " RMS gives " +
+               Quantity(f.Output_dc_v, "V") + " at the output for the DC text's " + Quantity(r.target_dc_v, "V") +
+               " (" + Percent_of(f.Output_dc_v, r.target_dc_v) + ")\n";
+    out += "Estimate: filter input " + Quantity(r.estimate.filter_input_dc_v, "V") + " DC, ripple " +
+           Quantity(r.estimate.filter_input_ripple_v, "V") + " at " + Ripple_frequency(s) + "; output " +
+           Quantity(r.estimate.output_dc_v, "V") + " DC" +
+           (r.estimate.continuous_conduction
+                ? *r.estimate.continuous_conduction ? "; choke current continuous" : "; choke current stops between pulses"
+                : "") +
+           "\n";
+    out += "Simulated " + Quantity(r.result.Simulated_time_s, "s") + " of circuit time" +
+           (r.result.Settled ? std::string(", settled") : std::string(", NOT settled: the steady figures are the last periods'")) +
+           "\n";
+    out += "  Filter input: " + Quantity(f.Filter_input_dc_v, "V") + " DC (estimate " +
+           Percent_of(r.estimate.filter_input_dc_v, f.Filter_input_dc_v) + "), ripple " +
+           Quantity(f.Filter_input_ripple_v, "V") + " at " + Ripple_frequency(s) + "\n";
+    out += "  Output: " + Quantity(f.Output_dc_v, "V") + " DC, ripple " + Quantity(f.Output_ripple_v, "V") + " at " +
+           Ripple_frequency(s) + ", " + Quantity(f.Output_ripple_pp_v, "V") + " peak to peak\n";
+    if (f.Continuous_conduction)
+        out += std::string("  First choke's current: ") +
+               (*f.Continuous_conduction ? "continuous" : "falls to zero between pulses") + "\n";
+    out += "  Choke peak currents: " + Names_and(r.result.Choke_names, f.Choke_current_peak_a, "A") + "\n";
+    out += "  Capacitor ripple currents: " +
+           Names_and(r.result.Capacitor_names, f.Capacitor_ripple_current_a_rms, "A RMS") + "\n";
+    out += "  Diode (phase A): peak " + Quantity(f.Diode_current_peak_a, "A") + ", RMS " +
+           Quantity(f.Diode_current_rms_a, "A") + ", mean " + Quantity(f.Diode_current_mean_a, "A") +
+           ", reverse peak " + Quantity(f.Diode_reverse_voltage_peak_v, "V") + "\n";
+    out += "  Winding (phase A): " + Quantity(f.Winding_current_rms_a, "A") + " RMS; transformer " +
+           Quantity(f.Transformer_va, "VA") + "\n";
+    out += "Switch-on: output peak " + Quantity(on.Output_peak_v, "V") + " at " +
+           Quantity(on.Output_peak_time_s * 1e3, "ms") + ", capacitor peak " + Quantity(on.Capacitor_peak_v, "V") +
+           ", diode surge " + Quantity(on.Diode_current_peak_a, "A") + ", " +
+           (on.Settling_time_s ? "settled to ±1 % after " + Quantity(*on.Settling_time_s * 1e3, "ms")
+                               : std::string("not settled")) +
+           "\n";
+    out += "Parts: diodes V_RRM >= " + Quantity(1.5 * 1.1 * f.Diode_reverse_voltage_peak_v, "V") +
+           " (1.5 x 1.1 x the reverse peak), I_F(AV) >= " + Quantity(2 * f.Diode_current_mean_a, "A") +
+           " (2 x the mean), surge >= " + Quantity(on.Diode_current_peak_a, "A") + "; transformer " +
+           Quantity(f.Transformer_va, "VA") + "\n";
+    out += "Fields: \"Амплитуда пульсации на входе\" " + Field_text(r.estimate.filter_input_ripple_v, separator) +
+           ", \"Постоянное входное напряжение\" " + Field_text(r.estimate.filter_input_dc_v, separator) + "\n";
+    return out;
+}
+
+std::string Supply_json(const Supply_report& r, Decimal_separator separator, bool with_waveforms) {
+    json::Members members = {
+        {"rectifier", json::Object(Rectifier_members(r.supply))},
+        {"estimate", json::Object({{"filter_input_dc_v", json::Number(r.estimate.filter_input_dc_v)},
+                                   {"filter_input_ripple_v", json::Number(r.estimate.filter_input_ripple_v)},
+                                   {"output_dc_v", json::Number(r.estimate.output_dc_v)}})},
+        {"steady", json::Object(Steady_members(r.result.Steady))},
+        {"switch_on", json::Object(Switch_on_members(r.result.Switch_on))},
+        {"fields", json::Object({{"ripple_in", json::Text(Field_text(r.estimate.filter_input_ripple_v, separator))},
+                                 {"dc", json::Text(Field_text(r.estimate.filter_input_dc_v, separator))}})},
+        {"simulated_time_s", json::Number(r.result.Simulated_time_s)},
+        {"secondary_voltage_solved_v", json::Number(r.solved_voltage_v)},
+    };
+    if (with_waveforms) members.emplace_back("waveforms", Waveforms_json(r.result));
+    return json::Object(members) + "\n";
+}
+
+std::string Supply_csv(const Supply_result& r) {
+    const auto& t = r.Traces;
+    std::string out = "time_s,filter_input_v,output_v";
+    for (const auto& name : r.Capacitor_names) out += "," + name + "_v";
+    for (const auto& name : r.Capacitor_names) out += "," + name + "_a";
+    for (const auto& name : r.Choke_names) out += "," + name + "_a";
+    out += ",diode_a,winding_a\n";
+    const auto add = [&](double value) { out += "," + analysis::Shortest_text(value); };
+    for (std::size_t i = 0; i < t.Time.size(); ++i) {
+        out += analysis::Shortest_text(t.Time[i]);
+        add(t.Input[i]);
+        add(t.Output[i]);
+        for (const auto& v : t.Capacitor_voltages) add(v[i]);
+        for (const auto& v : t.Capacitor_currents) add(v[i]);
+        for (const auto& v : t.Choke_currents) add(v[i]);
+        add(t.Diode_current[i]);
+        add(t.Winding_currents.front()[i]);
+        out += "\n";
+    }
+    return out;
+}
+
+}  // namespace quimbrell::cli
