@@ -63,7 +63,7 @@ void Print_help() {
     std::fputs(cli::Simulate_help_text(), stdout);
     std::fputs(cli::Supply_help_text(), stdout);
     std::fputs("\nExit status: 0 results, 1 a message (or a failed simulation), 2 usage error,\n"
-               "3 file or I/O failure, 130 interrupted.\n",
+               "3 file or I/O failure, 128 + the signal when stopped (130 for Ctrl+C).\n",
                stdout);
 }
 

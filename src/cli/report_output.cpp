@@ -28,8 +28,11 @@ std::optional<std::string> Failure_text(const Report_write_result& result, const
 }  // namespace
 
 bool Write_report_file(const std::string& path, std::string_view bytes, bool replace, std::string_view kind) {
-    const Report_write_result result =
-        Write_report(path, bytes, replace ? Existing_report::Replace : Existing_report::Keep);
+    return Report_file_written(Write_report(path, bytes, replace ? Existing_report::Replace : Existing_report::Keep),
+                               path, kind);
+}
+
+bool Report_file_written(const Report_write_result& result, const std::string& path, std::string_view kind) {
     const std::optional<std::string> failure = Failure_text(result, path, kind);
     if (failure) std::fprintf(stderr, "quimbrell-calc: %s\n", failure->c_str());
     return !failure;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Writing the report file. The only place in quimbrell-calc that talks to
-// the file system.
+// Writing the report file. With output_stream.h, the only place in
+// quimbrell-calc that talks to the file system.
 #pragma once
+
+#include "report_writer.h"
 
 #include <string>
 #include <string_view>
@@ -15,5 +17,8 @@ namespace quimbrell::cli {
 // gives false.
 bool Write_report_file(const std::string& path, std::string_view bytes, bool replace,
                        std::string_view kind = "report file");
+
+// The same telling of a write's result: true when it was done.
+bool Report_file_written(const Report_write_result& result, const std::string& path, std::string_view kind);
 
 }  // namespace quimbrell::cli

@@ -4,10 +4,12 @@
 #include "analyse.h"
 #include "exit_status.h"
 #include "netlist.h"
-#include "report_output.h"
+#include "number_format.h"
+#include "output_stream.h"
 #include "run_control.h"
 #include "simulate_output.h"
 #include "simulation.h"
+#include "stop_signals.h"
 
 #include <cstdio>
 #include <string>
@@ -17,6 +19,17 @@
 namespace quimbrell::cli {
 
 namespace {
+
+// A resistance ngspice can hold: none, or at least Min_resistance. Says
+// which option is too small otherwise.
+bool Simulated_resistance(const char* option, double ohms) {
+    if (ohms == 0 || ohms >= Min_resistance) return true;
+    std::fprintf(stderr,
+                 "quimbrell-calc: %s %s Ohm is below %s Ohm, the smallest resistance the simulation holds (0 means "
+                 "none)\n",
+                 option, analysis::Shortest_text(ohms).c_str(), analysis::Shortest_text(Min_resistance).c_str());
+    return false;
+}
 
 // The steady state of the ladder behind the source resistance: the ladder's
 // input current per volt, I1, turns V_out / V_source into H / (1 + R_s·I1).
@@ -41,6 +54,10 @@ int Run_simulate(const Options& options, Decimal_separator separator) {
     if (!settings) return Usage;
     const auto source_resistance = Resistance_option("--source-resistance", o.source_resistance, separator);
     if (!source_resistance) return Usage;
+    if (!Simulated_resistance("--choke-resistance", settings->choke_resistance) ||
+        !Simulated_resistance("--esr", settings->esr) ||
+        !Simulated_resistance("--source-resistance", *source_resistance))
+        return Usage;
 
     const analysis::Analysis_outcome outcome = Analyse_texts(options, *settings, separator);
     if (const auto* message = std::get_if<Message>(&outcome)) return Flushed(Show_message(message->text, shared.json));
@@ -53,14 +70,14 @@ int Run_simulate(const Options& options, Decimal_separator separator) {
         return Message_shown;
     }
 
-    Catch_stop_signals();
+    const Stop_on_signals stop;
+    const bool to_standard_output = o.csv_path == "-";
     const bool progress = o.progress || isatty(STDERR_FILENO);
     const Simulation_request request{*netlist,
                                      o.scenario == "load-step" ? Simulation_scenario::Load_step
                                                                : Simulation_scenario::Power_on,
                                      *source_resistance};
-    Simulation_outcome simulated = Simulate(request, Progress_lines(progress), &Stop_requested);
-    if (Stop_requested.load() || std::holds_alternative<Simulation_cancelled>(simulated)) return Stopped_status();
+    Simulation_outcome simulated = Simulate(request, Progress_lines(progress));
     if (const auto* failure = std::get_if<Simulation_failure>(&simulated))
         return Flushed(Show_message(failure->Message, shared.json));
 
@@ -69,14 +86,27 @@ int Run_simulate(const Options& options, Decimal_separator separator) {
     report.source_resistance_ohm = *source_resistance;
     report.result = std::move(std::get<Simulation_result>(simulated));
     report.steady = Steady(a, *ladder, *source_resistance);
-    if (const auto* power_on = std::get_if<Power_on_figures>(&report.result.Figures))
+    if (const auto* power_on = std::get_if<Power_on_figures>(&report.result.Figures); power_on && power_on->Peak_passed)
         report.rating = analysis::Capacitor_rating_with_power_on(report.steady.capacitor_peak_v, power_on->Capacitor_peak_v);
 
-    int status = Success;
-    Print(shared.json ? Simulation_json(report, o.waveforms) : Simulation_text(report));
-    if (o.csv_path && !Write_report_file(*o.csv_path, Waveforms_csv(report.result.Waveforms), options.force, "CSV file"))
-        status = File_failure;
-    return Flushed(status);
+    const Point_selection points = Waveform_points(report.result.Waveforms, o.max_points);
+    Standard_output out;
+    if (to_standard_output)
+        Put_waveforms_csv(out, report.result.Waveforms, points);
+    else if (shared.json)
+        Put_simulation_json(out, report, o.waveforms ? &points : nullptr);
+    else
+        out.Put(Simulation_text(report));
+    // Standard output is complete before the file takes its name (after
+    // which a stop is held back): a stop until then leaves no file.
+    int status = Flushed(out.Flush() ? Success : File_failure);
+    if (o.csv_path && !to_standard_output) {
+        File_output csv(*o.csv_path, options.force, "CSV file");
+        if (!csv.Opened()) return File_failure;
+        Put_waveforms_csv(csv, report.result.Waveforms, points);
+        if (!csv.Finish()) status = File_failure;
+    }
+    return status;
 }
 
 }  // namespace quimbrell::cli

@@ -5,6 +5,7 @@
 
 #include "analyse_options.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,8 @@ struct Simulate_options {
     std::string scenario = "power-on";
     std::optional<std::string> source_resistance;   // --source-resistance OHM: a number text
     bool waveforms = false;                         // --waveforms: the time series in the JSON
-    std::optional<std::string> csv_path;            // --csv FILE
+    std::optional<std::string> csv_path;            // --csv FILE, "-" for standard output
+    std::optional<std::size_t> max_points;          // --max-points N: thin the waveforms to N points
     bool progress = false;                          // --progress: also when standard error is no terminal
 };
 

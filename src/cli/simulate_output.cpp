@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace quimbrell::cli {
 
@@ -38,6 +39,26 @@ std::string Heading(const Simulation_report& r, const char* scenario) {
            " variant, source resistance " + Quantity(r.source_resistance_ohm, "Ohm") + " (ngspice)\n";
 }
 
+std::string Rating_text(const Simulation_report& r, const Power_on_figures& f) {
+    if (!r.rating)
+        return "none: the run ended at " + Quantity(f.Simulated_time_s, "s") +
+               ", before the switch-on peak was passed (a period of the lowest resonance, " +
+               Quantity(f.Lowest_resonance_hz, "Hz") + ", is " + Quantity(1 / f.Lowest_resonance_hz, "s") + ")";
+    const auto& rating = *r.rating;
+    return (rating.rating_v ? Quantity(*rating.rating_v, "V") : std::string("above 1000 V")) + ", set by the " +
+           (rating.basis == analysis::Rating_basis::Power_on
+                ? "power-on peak " + Quantity(f.Capacitor_peak_v, "V") +
+                      " (1.2 x the steady peak: " + Quantity(1.2 * r.steady.capacitor_peak_v, "V") + ")"
+                : "steady peak: 1.2 x " + Quantity(r.steady.capacitor_peak_v, "V") +
+                      " (the power-on peak: " + Quantity(f.Capacitor_peak_v, "V") + ")");
+}
+
+// The basis of the rating in the JSON.
+const char* Rating_basis_name(const std::optional<analysis::Power_on_rating>& rating) {
+    if (!rating) return "peak-not-reached";
+    return rating->basis == analysis::Rating_basis::Power_on ? "power-on" : "steady";
+}
+
 std::string Power_on_text(const Simulation_report& r, const Power_on_figures& f) {
     std::string out = Heading(r, "Power-on");
     out += "Output peak: " + Quantity(f.Output_peak_v, "V") + " at " + Milliseconds(f.Output_peak_time_s) + ", " +
@@ -54,15 +75,7 @@ std::string Power_on_text(const Simulation_report& r, const Power_on_figures& f)
                           : std::string("not measured (less than one period)");
     out += ", steady state " + Quantity(r.steady.ripple_out_v, "V") + ": " + Ripple_verdict(f, r.steady.ripple_out_v) +
            "\n";
-    const auto& rating = r.rating;
-    out += "Capacitor rating: " + (rating.rating_v ? Quantity(*rating.rating_v, "V") : std::string("above 1000 V")) +
-           ", set by the " +
-           (rating.basis == analysis::Rating_basis::Power_on
-                ? "power-on peak " + Quantity(f.Capacitor_peak_v, "V") + " (1.2 x the steady peak: " +
-                      Quantity(1.2 * r.steady.capacitor_peak_v, "V") + ")"
-                : "steady peak: 1.2 x " + Quantity(r.steady.capacitor_peak_v, "V") + " (the power-on peak: " +
-                      Quantity(f.Capacitor_peak_v, "V") + ")") +
-           "\n";
+    out += "Capacitor rating: " + Rating_text(r, f) + "\n";
     out += "Simulated: " + Quantity(f.Simulated_time_s, "s") + " of circuit time\n";
     return out;
 }
@@ -105,15 +118,15 @@ json::Members Power_on_members(const Simulation_report& r, const Power_on_figure
         {"ripple_out_v", json::Number(f.Ripple_out_v)},
         {"ripple_periods", std::to_string(f.Ripple_periods)},
         {"steady_ripple_out_v", json::Number(r.steady.ripple_out_v)},
-        {"ripple_agrees", [&] {
+        {"ripple_agrees",
+         [&] {
              const auto agrees = Ripple_agrees(f, r.steady.ripple_out_v);
              return agrees ? json::Boolean(*agrees) : std::string("null");
          }()},
         {"lowest_resonance_hz", json::Number(f.Lowest_resonance_hz)},
         {"capacitor_steady_peak_v", json::Number(r.steady.capacitor_peak_v)},
-        {"capacitor_rating_v", json::Number(r.rating.rating_v)},
-        {"capacitor_rating_basis",
-         json::Text(r.rating.basis == analysis::Rating_basis::Power_on ? "power-on" : "steady")},
+        {"capacitor_rating_v", json::Number(r.rating ? r.rating->rating_v : std::nullopt)},
+        {"capacitor_rating_basis", json::Text(Rating_basis_name(r.rating))},
     };
     m.insert(m.end(), figures.begin(), figures.end());
     return m;
@@ -139,15 +152,24 @@ json::Members Load_step_members(const Simulation_report& r, const Load_step_figu
     return m;
 }
 
-std::string Waveforms_json(const Simulation_waveforms& w) {
-    std::vector<std::string> capacitors;
-    for (const auto& c : w.Capacitors)
-        capacitors.push_back(json::Inline_object({{"name", json::Text(c.Name)}, {"voltage_v", json::Inline_array(c.Voltage)}}));
-    return json::Object({{"time_s", json::Inline_array(w.Time)},
-                         {"output_v", json::Inline_array(w.Output_voltage)},
-                         {"capacitors", json::Array(capacitors)},
-                         {"first_choke", json::Text(w.First_choke)},
-                         {"first_choke_current_a", json::Inline_array(w.First_choke_current)}});
+// The members of "waveforms", streamed: the same text json::Object would
+// make of them as the last member of the answer.
+void Put_waveforms_json(Output_stream& out, const Simulation_waveforms& w, const Point_selection& points) {
+    out.Put(",\n  \"waveforms\": {\n    \"time_s\": ");
+    Put_json_numbers(out, w.Time, points);
+    out.Put(",\n    \"output_v\": ");
+    Put_json_numbers(out, w.Output_voltage, points);
+    out.Put(",\n    \"capacitors\": [");
+    for (std::size_t c = 0; c < w.Capacitors.size(); ++c) {
+        out.Put(c ? ",\n      " : "\n      ");
+        out.Put("{\"name\": " + json::Text(w.Capacitors[c].Name) + ", \"voltage_v\": ");
+        Put_json_numbers(out, w.Capacitors[c].Voltage, points);
+        out.Put("}");
+    }
+    out.Put(w.Capacitors.empty() ? "]" : "\n    ]");
+    out.Put(",\n    \"first_choke\": " + json::Text(w.First_choke) + ",\n    \"first_choke_current_a\": ");
+    Put_json_numbers(out, w.First_choke_current, points);
+    out.Put("\n  }");
 }
 
 }  // namespace
@@ -162,24 +184,28 @@ std::string Simulation_text(const Simulation_report& r) {
     return Load_step_text(r, std::get<Load_step_figures>(r.result.Figures));
 }
 
-std::string Simulation_json(const Simulation_report& r, bool with_waveforms) {
-    json::Members members = std::holds_alternative<Power_on_figures>(r.result.Figures)
-                                ? Power_on_members(r, std::get<Power_on_figures>(r.result.Figures))
-                                : Load_step_members(r, std::get<Load_step_figures>(r.result.Figures));
-    if (with_waveforms) members.emplace_back("waveforms", Waveforms_json(r.result.Waveforms));
-    return json::Object(members) + "\n";
+void Put_simulation_json(Output_stream& out, const Simulation_report& r, const Point_selection* waveform_points) {
+    const json::Members members = std::holds_alternative<Power_on_figures>(r.result.Figures)
+                                      ? Power_on_members(r, std::get<Power_on_figures>(r.result.Figures))
+                                      : Load_step_members(r, std::get<Load_step_figures>(r.result.Figures));
+    std::string figures = json::Object(members);
+    if (!waveform_points) return out.Put(figures + "\n");
+    figures.resize(figures.size() - 2);  // the closing "\n}" comes after the waveforms
+    out.Put(figures);
+    Put_waveforms_json(out, r.result.Waveforms, *waveform_points);
+    out.Put("\n}\n");
 }
 
-std::string Waveforms_csv(const Simulation_waveforms& w) {
-    std::string out = "time_s,out_v";
-    for (const auto& c : w.Capacitors) out += "," + c.Name + "_v";
-    out += "," + w.First_choke + "_a\n";
-    for (std::size_t i = 0; i < w.Time.size(); ++i) {
-        out += analysis::Shortest_text(w.Time[i]) + "," + analysis::Shortest_text(w.Output_voltage[i]);
-        for (const auto& c : w.Capacitors) out += "," + analysis::Shortest_text(c.Voltage[i]);
-        out += "," + analysis::Shortest_text(w.First_choke_current[i]) + "\n";
-    }
-    return out;
+void Put_waveforms_csv(Output_stream& out, const Simulation_waveforms& w, const Point_selection& points) {
+    std::vector<Csv_column> columns = {{"time_s", &w.Time}, {"out_v", &w.Output_voltage}};
+    for (const auto& c : w.Capacitors) columns.push_back({c.Name + "_v", &c.Voltage});
+    columns.push_back({w.First_choke + "_a", &w.First_choke_current});
+    Put_csv(out, columns, points);
+}
+
+Point_selection Waveform_points(const Simulation_waveforms& w, std::optional<std::size_t> max_points) {
+    if (!max_points) return Point_selection(w.Time.size());
+    return Point_selection::Thinned(w.Time.size(), {&w.Output_voltage, &w.First_choke_current}, *max_points);
 }
 
 }  // namespace quimbrell::cli

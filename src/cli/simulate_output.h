@@ -6,6 +6,7 @@
 #include "analysis.h"
 #include "simulation.h"
 #include "stress.h"
+#include "waveform_output.h"
 
 #include <optional>
 #include <string>
@@ -27,7 +28,8 @@ struct Simulation_report {
     double source_resistance_ohm = 0;
     Simulation_result result;
     Steady_state steady;
-    analysis::Power_on_rating rating;  // power-on only
+    // Power-on only, and only when the run passed the switch-on peak.
+    std::optional<analysis::Power_on_rating> rating;
 };
 
 // Whether the settled ripple agrees with the steady state's; nothing when
@@ -35,9 +37,15 @@ struct Simulation_report {
 std::optional<bool> Ripple_agrees(const Power_on_figures& figures, double steady_ripple_out_v);
 
 std::string Simulation_text(const Simulation_report& report);
-std::string Simulation_json(const Simulation_report& report, bool with_waveforms);
+// The figures as JSON and, with `waveform_points`, those points of the
+// waveforms as its last member "waveforms".
+void Put_simulation_json(Output_stream& out, const Simulation_report& report, const Point_selection* waveform_points);
 
 // A header line, then one line per point: time and every voltage and current.
-std::string Waveforms_csv(const Simulation_waveforms& waveforms);
+void Put_waveforms_csv(Output_stream& out, const Simulation_waveforms& waveforms, const Point_selection& points);
+
+// The points written: all of them, or at most `max_points` thinned so that
+// the output voltage's and the first choke current's peaks stay.
+Point_selection Waveform_points(const Simulation_waveforms& waveforms, std::optional<std::size_t> max_points);
 
 }  // namespace quimbrell::cli

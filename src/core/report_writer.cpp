@@ -8,6 +8,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <random>
 
 #include <fcntl.h>
@@ -53,6 +54,10 @@ char pending_name[PATH_MAX + 64];
 volatile std::sig_atomic_t pending = 0;
 
 constexpr std::array<int, 3> Ending_signals = {SIGINT, SIGTERM, SIGHUP};
+
+void Remove_pending_temporary() {
+    if (pending) ::unlink(pending_name);
+}
 
 extern "C" void Remove_temporary_and_end(int signal) {
     if (pending) ::unlink(pending_name);
@@ -313,13 +318,22 @@ public:
     // Writes the content and makes it durable; `replaced`, when given, is the
     // file whose owner and permissions it takes over.
     Report_write_result Fill(std::string_view bytes, const struct stat* replaced) {
-        if (replaced) {
-            if (::fchown(fd_, replaced->st_uid, replaced->st_gid) != 0) {
-                // best effort: an ordinary user may not give the file away
-            }
-            ::fchmod(fd_, replaced->st_mode & 0777);  // never setuid, setgid or sticky
+        Take_over(replaced);
+        if (!Append(bytes)) return Failed(Step::Write, errno);
+        return Seal();
+    }
+
+    void Take_over(const struct stat* replaced) {
+        if (!replaced) return;
+        if (::fchown(fd_, replaced->st_uid, replaced->st_gid) != 0) {
+            // best effort: an ordinary user may not give the file away
         }
-        if (!Write_all(fd_, bytes) || ::fsync(fd_) != 0) return Failed(Step::Write, errno);
+        ::fchmod(fd_, replaced->st_mode & 0777);  // never setuid, setgid or sticky
+    }
+    bool Append(std::string_view bytes) { return Write_all(fd_, bytes); }
+    // Makes the content durable; nothing may be appended afterwards.
+    Report_write_result Seal() {
+        if (::fsync(fd_) != 0) return Failed(Step::Write, errno);
         if (!name_.empty()) {
             const int fd = fd_;
             fd_ = -1;
@@ -404,6 +418,8 @@ Report_write_result Write_regular(const std::string& target, std::string_view by
 
 }  // namespace
 
+void Remove_pending_report_temporary() { Remove_pending_temporary(); }
+
 Report_write_result Write_report(const std::string& path, std::string_view bytes, Existing_report existing) {
     if (path.empty()) return Failed(Step::Create, ENOENT);
     const Signal_scope signals;
@@ -420,6 +436,86 @@ Report_write_result Write_report(const std::string& path, std::string_view bytes
     if (S_ISDIR(status.st_mode)) return Failed(Step::Create, EISDIR);
     if (!S_ISREG(status.st_mode)) return Write_into_device(target, bytes);
     return Write_regular(target, bytes, &status, existing);
+}
+
+// ---- streamed
+
+struct Report_stream::State {
+    Signal_scope signals;
+    std::optional<Temporary_file> temporary;
+    std::optional<Descriptor> device;
+    std::string target;
+    struct stat existing {};
+    bool exists = false;
+    Existing_report mode = Existing_report::Keep;
+    Report_write_result result;
+};
+
+namespace {
+
+Report_write_result Open_stream(Report_stream::State& s, const std::string& path, Existing_report existing) {
+    s.mode = existing;
+    if (path.empty()) return Failed(Step::Create, ENOENT);
+    struct stat status {};
+    if (existing == Existing_report::Keep && ::lstat(path.c_str(), &status) == 0) {
+        if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return Failed(Step::Create, EISDIR);
+        return Failed(Step::Exists, EEXIST);
+    }
+    s.target = path;
+    if (!Follow_links(s.target, s.existing, s.exists)) return Failed(Step::Create, errno);
+    if (s.exists && S_ISDIR(s.existing.st_mode)) return Failed(Step::Create, EISDIR);
+    if (s.exists && !S_ISREG(s.existing.st_mode)) {
+        s.device.emplace(::open(s.target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!s.device->valid()) return Failed(Step::Create, errno);
+        struct stat opened {};
+        if (::fstat(s.device->get(), &opened) == 0 && !S_ISFIFO(opened.st_mode))
+            ::fcntl(s.device->get(), F_SETFL, ::fcntl(s.device->get(), F_GETFL) & ~O_NONBLOCK);
+        return {};
+    }
+    if (s.exists && ::access(s.target.c_str(), W_OK) != 0) return Failed(Step::Create, errno);
+    s.temporary.emplace(Folder_of(s.target));
+    if (!s.temporary->valid()) {
+        const int error = errno;
+        s.temporary.reset();
+        return Failed(error == ENOSPC || error == EDQUOT ? Step::Write : Step::Create, error);
+    }
+    s.temporary->Take_over(s.exists ? &s.existing : nullptr);
+    return {};
+}
+
+}  // namespace
+
+Report_stream::Report_stream(const std::string& path, Existing_report existing) : state_(std::make_unique<State>()) {
+    state_->result = Open_stream(*state_, path, existing);
+}
+
+Report_stream::~Report_stream() = default;
+
+Report_write_result Report_stream::Result() const { return state_->result; }
+
+bool Report_stream::Write(std::string_view bytes) {
+    State& s = *state_;
+    if (s.result.step != Step::Done || (!s.temporary && !s.device)) return false;
+    const bool written = s.device ? Write_all(s.device->get(), bytes) : s.temporary->Append(bytes);
+    if (!written) s.result = Failed(Step::Write, errno);
+    return written;
+}
+
+Report_write_result Report_stream::Finish(const std::function<void()>& before_publishing) {
+    State& s = *state_;
+    if (s.result.step != Step::Done) return s.result;
+    if (s.device) {
+        if (!s.device->Close()) s.result = Failed(Step::Write, errno);
+        s.device.reset();
+        if (before_publishing) before_publishing();
+        return s.result;
+    }
+    if (!s.temporary) return s.result = Failed(Step::Write, EBADF);
+    if (s.result = s.temporary->Seal(); s.result.step != Step::Done) return s.result;
+    if (before_publishing) before_publishing();
+    s.result = s.temporary->Publish(s.target, s.exists, s.mode);
+    s.temporary.reset();
+    return s.result;
 }
 
 }  // namespace quimbrell

@@ -4,6 +4,8 @@
 // in every situation the file system can present.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -41,5 +43,37 @@ struct Report_write_result {
 // without a reader is a create failure. A write-protected file is a create
 // failure.
 Report_write_result Write_report(const std::string& path, std::string_view bytes, Existing_report existing);
+
+// The same file written piece by piece, for content too large to hold at
+// once: an unnamed file in the target's folder that takes the name only in
+// Finish(), so an existing file is untouched and nothing new is left behind
+// until then (also when the process ends meanwhile, by any signal). A
+// device or FIFO is written into directly. Unlike Write_report, a folder in
+// which no temporary file can be made is a failure (the content cannot be
+// reserved in place). Check Result() after constructing and after a failed
+// Write(); destroying an unfinished stream discards what it wrote.
+class Report_stream {
+public:
+    Report_stream(const std::string& path, Existing_report existing);
+    ~Report_stream();
+    Report_stream(const Report_stream&) = delete;
+    Report_stream& operator=(const Report_stream&) = delete;
+
+    Report_write_result Result() const;
+    bool Write(std::string_view bytes);
+    // Makes the content durable, then calls `before_publishing` (the last
+    // moment at which giving up leaves no trace) and gives the content its name.
+    Report_write_result Finish(const std::function<void()>& before_publishing = {});
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+// For a signal handler that ends the process: removes the temporary file
+// that a write has made under a name of its own (where the file system has
+// no unnamed files), if there is one. Async-signal-safe.
+void Remove_pending_report_temporary();
 
 }  // namespace quimbrell

@@ -143,6 +143,7 @@ Stage_outcome Run_stage(Spice_engine& engine, const Filter_netlist& netlist, con
     const Deck_vectors saved = Saved_vectors(netlist, plan.Deck.Save_all_inductors);
     for (const auto& node : saved.Saved_nodes) stage.Nodes.push_back(engine.Real_vector(node));
     for (const auto& current : saved.Inductor_currents) stage.Inductors.push_back(engine.Real_vector(current));
+    engine.Clear();  // its copy of the curves is not needed any more
     std::size_t kept = stage.Time.size();
     if (stop_index >= 0) kept = std::min<std::size_t>(kept, stop_index + 1);
     kept = std::min<std::size_t>(kept, plan.Max_points);
@@ -166,28 +167,41 @@ Stage_outcome Run_stage(Spice_engine& engine, const Filter_netlist& netlist, con
     return stage;
 }
 
-std::vector<double> Node_voltage(const Stage& stage, const Deck_vectors& saved, const std::string& node) {
+// A node's saved voltage; nothing for ground.
+const std::vector<double>* Node_voltage(const Stage& stage, const Deck_vectors& saved, const std::string& node) {
     const auto found = std::find(saved.Saved_nodes.begin(), saved.Saved_nodes.end(), node);
-    if (found == saved.Saved_nodes.end()) return std::vector<double>(stage.Time.size(), 0.0);
-    return stage.Nodes[found - saved.Saved_nodes.begin()];
+    if (found == saved.Saved_nodes.end()) return nullptr;
+    return &stage.Nodes[static_cast<std::size_t>(found - saved.Saved_nodes.begin())];
 }
 
-// Appends a stage's curves to the waveforms, its time shifted by `offset`.
-void Append(Simulation_waveforms& waveforms, const Filter_netlist& netlist, const Deck_vectors& saved,
-            const Stage& stage, double offset) {
-    for (double t : stage.Time) waveforms.Time.push_back(t + offset);
-    waveforms.Output_voltage.insert(waveforms.Output_voltage.end(), stage.Output.begin(), stage.Output.end());
+// Appends a stage's curves to the waveforms, its time shifted by `offset`;
+// the stage's curves are used up.
+void Append(Simulation_waveforms& waveforms, const Filter_netlist& netlist, const Deck_vectors& saved, Stage& stage,
+            double offset) {
+    const auto append = [](std::vector<double>& to, std::vector<double>& from) {
+        if (to.empty())
+            to = std::move(from);
+        else
+            to.insert(to.end(), from.begin(), from.end());
+    };
+    for (double& t : stage.Time) t += offset;
+    append(waveforms.Time, stage.Time);
+    append(waveforms.Output_voltage, stage.Output);
     waveforms.Capacitors.resize(netlist.Capacitors.size());
     for (std::size_t c = 0; c < netlist.Capacitors.size(); ++c) {
         const auto& element = netlist.Capacitors[c];
-        const auto plus = Node_voltage(stage, saved, element.Node_plus);
-        const auto minus = Node_voltage(stage, saved, element.Node_minus);
+        const std::vector<double>* plus = Node_voltage(stage, saved, element.Node_plus);
+        const std::vector<double>* minus = Node_voltage(stage, saved, element.Node_minus);
+        auto& voltage = waveforms.Capacitors[c].Voltage;
         waveforms.Capacitors[c].Name = element.Name;
-        for (std::size_t i = 0; i < plus.size(); ++i) waveforms.Capacitors[c].Voltage.push_back(plus[i] - minus[i]);
+        const std::size_t n = plus ? plus->size() : minus ? minus->size() : 0;
+        voltage.reserve(voltage.size() + n);
+        for (std::size_t i = 0; i < n; ++i) voltage.push_back((plus ? (*plus)[i] : 0.0) - (minus ? (*minus)[i] : 0.0));
     }
     waveforms.First_choke = netlist.Inductors.front().Name;
-    waveforms.First_choke_current.insert(waveforms.First_choke_current.end(), stage.Inductors.front().begin(),
-                                         stage.Inductors.front().end());
+    append(waveforms.First_choke_current, stage.Inductors.front());
+    stage.Nodes.clear();
+    stage.Nodes.shrink_to_fit();
 }
 
 Simulation_outcome Power_on(Spice_engine& engine, const Filter_netlist& netlist, double source_resistance,
@@ -197,7 +211,7 @@ Simulation_outcome Power_on(Spice_engine& engine, const Filter_netlist& netlist,
     auto outcome = Run_stage(engine, netlist, plan, context);
     if (auto* failure = std::get_if<Failure>(&outcome)) return Simulation_failure{*failure};
     if (std::holds_alternative<Cancelled>(outcome)) return Simulation_cancelled{};
-    const Stage& stage = std::get<Stage>(outcome);
+    Stage& stage = std::get<Stage>(outcome);
 
     Simulation_result result;
     auto& waves = result.Waveforms;
@@ -228,6 +242,11 @@ Simulation_outcome Power_on(Spice_engine& engine, const Filter_netlist& netlist,
     figures.Ac_ripple_out_v = netlist.Ripple_amplitude * stage.Ripple_gain;
     figures.Ripple_frequency_hz = netlist.Ripple_frequency;
     figures.Lowest_resonance_hz = stage.Lowest_resonance;
+    // Stopped by the limits with the output still at its highest at the end,
+    // or before one period of the lowest resonance: the peak may lie ahead.
+    const std::size_t last = waves.Time.size() - 1;
+    figures.Peak_passed = stage.Settled ||
+                          (peak.Index < last && figures.Simulated_time_s * stage.Lowest_resonance >= 1);
     result.Figures = figures;
     return result;
 }
@@ -258,14 +277,13 @@ Simulation_outcome Load_step(Spice_engine& engine, const Filter_netlist& netlist
         auto outcome = Run_stage(engine, netlist, plan, context);
         if (auto* failure = std::get_if<Failure>(&outcome)) return Simulation_failure{*failure};
         if (std::holds_alternative<Cancelled>(outcome)) return Simulation_cancelled{};
-        const Stage& stage = std::get<Stage>(outcome);
+        Stage& stage = std::get<Stage>(outcome);
         if (k == 0) figures.Lowest_resonance_hz = stage.Lowest_resonance;
         if (k > 0 && stage.Settled) figures.Settling_times_s[k - 1] = stage.Entry_time;
-        Append(waves, netlist, saved, stage, offset);
-
         // The state at the stage's end: every inductor's current and capacitor's voltage.
         deck.Inductor_currents.clear();
         for (const auto& current : stage.Inductors) deck.Inductor_currents.push_back(current.back());
+        Append(waves, netlist, saved, stage, offset);
         deck.Capacitor_voltages.clear();
         for (const auto& capacitor : waves.Capacitors) deck.Capacitor_voltages.push_back(capacitor.Voltage.back());
         offset = waves.Time.back();
@@ -282,6 +300,49 @@ Simulation_outcome Load_step(Spice_engine& engine, const Filter_netlist& netlist
     figures.Simulated_time_s = waves.Time.back();
     result.Figures = figures;
     return result;
+}
+
+std::string Volts(double value) { return analysis::Shortest_text(value) + " В"; }
+std::string Amperes(double value) { return analysis::Shortest_text(value) + " А"; }
+
+// What makes a result impossible, if anything: a value that is not finite,
+// a voltage beyond Implausible_factor × (U + A_in), or a current beyond
+// Implausible_factor × the largest the circuit allows: U + A_in over the
+// source resistance, or the surge (U + A_in)·√(C/L) of all its capacitance
+// against its smallest inductance.
+std::optional<std::string> Implausible(const Simulation_waveforms& w, const Filter_netlist& netlist,
+                                       double source_resistance) {
+    const double supply = netlist.Supply_voltage + netlist.Ripple_amplitude;
+    double capacitance = 0, inductance = HUGE_VAL;
+    for (const auto& c : netlist.Capacitors) capacitance += Parse_spice_number(c.Value).value_or(0);
+    for (const auto& l : netlist.Inductors)
+        inductance = std::min(inductance, Parse_spice_number(l.Value).value_or(HUGE_VAL));
+    double current_bound = supply * std::sqrt(capacitance / inductance);
+    if (source_resistance > 0) current_bound = std::max(current_bound, supply / source_resistance);
+    const double voltage_limit = Implausible_factor * supply, current_limit = Implausible_factor * current_bound;
+
+    const auto not_finite = [](const std::vector<double>& values) {
+        return std::any_of(values.begin(), values.end(), [](double v) { return !std::isfinite(v); });
+    };
+    const auto too_large = [](const std::vector<double>& values, double limit) -> std::optional<double> {
+        const Extreme largest = Largest_magnitude(values);
+        if (largest.Value > limit) return largest.Value;
+        return std::nullopt;
+    };
+    if (not_finite(w.Time) || not_finite(w.Output_voltage) || not_finite(w.First_choke_current) ||
+        std::any_of(w.Capacitors.begin(), w.Capacitors.end(), [&](const auto& c) { return not_finite(c.Voltage); }))
+        return std::string("в кривых есть значения, не являющиеся конечными числами");
+    const auto voltage_text = [&](const std::string& what, double value) {
+        return "напряжение " + what + " достигло " + Volts(value) + ", а больше " + Volts(voltage_limit) +
+               " в этой схеме быть не может";
+    };
+    if (const auto v = too_large(w.Output_voltage, voltage_limit)) return voltage_text("на выходе", *v);
+    for (const auto& c : w.Capacitors)
+        if (const auto v = too_large(c.Voltage, voltage_limit)) return voltage_text("на " + c.Name, *v);
+    if (const auto a = too_large(w.First_choke_current, current_limit))
+        return "ток дросселя " + w.First_choke + " достиг " + Amperes(*a) + ", а больше " + Amperes(current_limit) +
+               " в этой схеме быть не может";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -307,7 +368,12 @@ Simulation_outcome Simulate(const Simulation_request& request, const Progress_fu
                                      ? Power_on(spice, netlist, request.Source_resistance, context)
                                      : Load_step(spice, netlist, request.Source_resistance, context);
     spice.Clear();
-    if (std::holds_alternative<Simulation_result>(outcome)) context.Report(1, true);
+    if (const auto* result = std::get_if<Simulation_result>(&outcome)) {
+        if (const auto reason = Implausible(result->Waveforms, netlist, request.Source_resistance))
+            return Simulation_failure{"Результат моделирования невозможен: " + *reason +
+                                      ". ngspice не справился со схемой."};
+        context.Report(1, true);
+    }
     return outcome;
 }
 

@@ -51,6 +51,21 @@ inline constexpr long Max_points = 400'000;
 // The time step never exceeds 1 / (Steps_per_ripple_period × f_r).
 inline constexpr double Steps_per_ripple_period = 100;
 
+// A result is impossible, and the simulation a failure, when a voltage
+// exceeds this many times U + A_in, or a current this many times the
+// largest the circuit allows (see Simulate).
+inline constexpr double Implausible_factor = 1e3;
+
+// The smallest resistance (Ohm) other than none that a circuit given to
+// ngspice should have. ngspice takes a resistor's current from the
+// difference of its node voltages, which are rounded to about 2e-16 of
+// their size; with a resistance of R the current is off by about
+// 2e-16 × U / R. For the choke resistance of a designed filter (50 V,
+// 12.8 A of inrush) that moved the output peak by 4e-4 at 1e-12 Ohm and
+// 1 % at 1e-14 Ohm, and at 1e-15 Ohm the run diverged; at 1e-6 Ohm the
+// error is below 1e-7, under the effect of the resistance itself.
+inline constexpr double Min_resistance = 1e-6;
+
 struct Capacitor_waveform {
     std::string Name;             // the element's name as written, e.g. "C1"
     std::vector<double> Voltage;  // V, first node minus second
@@ -86,6 +101,10 @@ struct Power_on_figures {
     double Ac_ripple_out_v = 0;
     double Ripple_frequency_hz = 0;  // f_r
     double Lowest_resonance_hz = 0;  // sets the settling window
+    // Whether the run went past the switch-on peak: it settled, or it ran a
+    // period of the lowest resonance and the output's highest point is not
+    // its last. When not, the peaks above are only the highest so far.
+    bool Peak_passed = false;
 };
 
 struct Load_step_figures {
@@ -124,6 +143,10 @@ using Progress_function = std::function<void(double fraction)>;
 
 // Runs the scenario. Setting *cancel (from any thread or a signal handler)
 // stops the simulation within about 50 ms and gives Simulation_cancelled.
+// A run that ended before its time or gave an impossible result (a value
+// that is not finite, a voltage beyond Implausible_factor × (U + A_in), a
+// current beyond Implausible_factor × the larger of (U + A_in) / R_source
+// and (U + A_in)·√(ΣC / L_min)) is a Simulation_failure that says so.
 Simulation_outcome Simulate(const Simulation_request& request, const Progress_function& progress = {},
                             const std::atomic<bool>* cancel = nullptr);
 

@@ -251,6 +251,35 @@ private slots:
         QCOMPARE(Figures()->rowCount(), 0);
     }
 
+    // Отмена while the child writes a long answer (the simulation done): the
+    // child ends within 200 ms, also one that ignores SIGTERM there, and
+    // nothing of the answer is shown.
+    void cancel_during_a_long_answer_data() {
+        QTest::addColumn<bool>("ignoring_sigterm");
+        QTest::newRow("a child that stops") << false;
+        QTest::newRow("a child ignoring SIGTERM") << true;
+    }
+    void cancel_during_a_long_answer() {
+        QFETCH(bool, ignoring_sigterm);
+        const Fake_calculator calculator(QByteArray(ignoring_sigterm ? "trap '' TERM\n" : "") + R"sh(echo $$ > "$folder/pid"
+echo "progress 100" >&2
+printf '{\n  "scenario": "power-on",\n  "waveforms": {\n    "time_s": [0'
+i=0
+while [ $i -lt 100000 ]; do printf ', %d' $i; i=$((i + 1)); done
+)sh");
+        Open_tab();
+        Simulate();
+        QTRY_COMPARE_WITH_TIMEOUT(Tab_part<QProgressBar>("Simulation_progress")->value(), 100, 20000);
+        const pid_t child = calculator.Pid();
+        QVERIFY(child > 0 && !Gone(child));
+        QTest::mouseClick(Tab_part<QPushButton>("Cancel_simulation"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(Gone(child), 200);
+        QTRY_COMPARE(Status(), QStringLiteral("Моделирование отменено."));
+        QVERIFY(Idle());
+        QCOMPARE(Figures()->rowCount(), 0);
+        QCOMPARE(Series("Output_voltage")->count(), 0);
+    }
+
     // A calculator that fails, is missing or answers nonsense: its message in
     // the tab, quoting the child's own line, nothing of it on the terminal.
     void failure_gives_the_message_data() {
@@ -311,7 +340,7 @@ exit 3
         const QStringList expected = {
             "--decimal-separator", s, "--simulate", "load-step", "--variant", "damped",
             "--source-resistance", "1" + s + "5", "--series", "E12", "--choke-resistance", "0",
-            "--esr", "0" + s + "25", "--format", "json", "--waveforms", "--progress", "--",
+            "--esr", "0" + s + "25", "--format", "json", "--waveforms", "--max-points", "8000", "--progress", "--",
             "7", "0" + s + "04", "50", "3", "100", "2", "3"};
         QCOMPARE(calculator.Read("arguments").split(u'\n', Qt::SkipEmptyParts), expected);
         QVERIFY(Status().contains(QStringLiteral("кодом 3")));

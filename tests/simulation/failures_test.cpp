@@ -91,6 +91,29 @@ TEST(Simulation_failure, A_circuit_ngspice_cannot_take_gives_its_own_line) {
     EXPECT_NEAR(Power_on_of(Simulated(Three_links(), Simulation_scenario::Power_on)).Output_peak_v, 89.0, 0.2);
 }
 
+// Resistances far below what ngspice's arithmetic holds make it return
+// absurd curves without a word: those are failures that say so, never
+// figures. (quimbrell-calc refuses such resistances before they get here.)
+TEST(Simulation_failure, An_impossible_result_is_a_failure_not_figures) {
+    struct Case {
+        const char* name;
+        double choke_resistance, esr;
+        std::string message_start;
+    };
+    const std::string impossible = "Результат моделирования невозможен: ";
+    const Case cases[] = {
+        {"choke 1e-15 Ohm", 1e-15, 0, impossible + "напряжение на выходе достигло "},
+        {"choke and capacitor 1e-15 Ohm", 1e-15, 1e-15, impossible + "напряжение на выходе достигло "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = Failure_of(Example_netlist(Example::Three_links, c.choke_resistance, c.esr),
+                                               Simulation_scenario::Power_on);
+        EXPECT_TRUE(message.starts_with(c.message_start)) << message;
+        EXPECT_TRUE(message.ends_with("В в этой схеме быть не может. ngspice не справился со схемой.")) << message;
+    }
+}
+
 // Commands and files in the netlist stay out: a control block is dropped
 // with its commands, the rest of the deck reads as usual (continuation
 // lines, comments, any case).

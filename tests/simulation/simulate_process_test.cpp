@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quimbrell::test {
 namespace {
@@ -188,7 +191,25 @@ INSTANTIATE_TEST_SUITE_P(
         Status_case{"with_netlist", {"--simulate", "--netlist", "x.cir"}, Three_links, 2, "belong to --analyse"},
         Status_case{"with_batch", {"--simulate", "--batch"}, {}, 2, "cannot be combined with --batch"},
         Status_case{"csv_into_no_folder", {"--simulate", "--csv", "/nonexistent/w.csv"}, Three_links, 3,
-                    "cannot create the CSV file /nonexistent/w.csv"}),
+                    "cannot create the CSV file /nonexistent/w.csv"},
+        Status_case{"csv_to_standard_output_beside_json", {"--simulate", "--format", "json", "--csv", "-"}, Three_links,
+                    2, "--csv - writes the CSV to standard output, where --format json cannot go too"},
+        Status_case{"too_few_points", {"--simulate", "--csv", "-", "--max-points", "99"}, Three_links, 2,
+                    "--max-points needs a whole number of points, 100 or more"},
+        Status_case{"points_of_nothing", {"--simulate", "--max-points", "1000"}, Three_links, 2,
+                    "--max-points needs --waveforms or --csv"},
+        // Below the resistance ngspice holds (the rows of absurd results it gave).
+        Status_case{"choke_1em15", {"--simulate", "--format", "json", "--choke-resistance", "1e-15"}, Three_links, 2,
+                    "--choke-resistance 1e-15 Ohm is below 1e-06 Ohm"},
+        Status_case{"choke_1em300", {"--simulate", "--choke-resistance", "1e-300"}, Three_links, 2,
+                    "--choke-resistance 1e-300 Ohm is below 1e-06 Ohm"},
+        Status_case{"damped_choke_1em16", {"--simulate", "--variant", "damped", "--choke-resistance", "1e-16"},
+                    Three_links, 2, "--choke-resistance 1e-16 Ohm is below 1e-06 Ohm"},
+        Status_case{"load_step_choke_1em300", {"--simulate", "load-step", "--choke-resistance", "1e-300"}, Three_links,
+                    2, "--choke-resistance 1e-300 Ohm is below 1e-06 Ohm"},
+        Status_case{"esr_1em9", {"--simulate", "--esr", "1e-9"}, Three_links, 2, "--esr 1e-09 Ohm is below 1e-06 Ohm"},
+        Status_case{"source_5em7", {"--simulate", "--source-resistance", "5e-7"}, Three_links, 2,
+                    "--source-resistance 5e-07 Ohm is below 1e-06 Ohm"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Simulate_command, MessageAsJson) {
@@ -216,17 +237,143 @@ TEST(Simulate_command, CsvNeverReplacedWithoutForce) {
     EXPECT_EQ(0u, Read_file(path).find("time_s,out_v,C1_v,C2_v,C3_v,L1_a\n"));
 }
 
-// Ctrl+C while ngspice runs: exit status 130, no output and no file, not
+// --csv - is the CSV alone on standard output, no file named "-".
+TEST(Simulate_command, CsvToStandardOutput) {
+    Temporary_folder folder;
+    const std::string path = folder / "w.csv";
+    const auto file = Calc({"--simulate", "--csv", path});
+    ASSERT_EQ(0, file.status) << file.err;
+    const auto r = testing_support::Run_process("/bin/sh", {"-c", "cd \"$0\" && exec \"$@\"", folder.path(), QUIMBRELL_CALC,
+                                                            "--decimal-separator", ".", "--simulate", "--csv", "-", "7",
+                                                            "0.04", "50", "3", "100", "2", "3"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(Read_file(path), r.out);
+    EXPECT_EQ(std::vector<std::string>{"w.csv"}, folder.Names());
+}
+
+// --max-points: at most so many points in the JSON and the CSV alike, with
+// the output's peak and the inrush current among them.
+TEST(Simulate_command, MaxPointsKeepsThePeaks) {
+    Temporary_folder folder;
+    const std::string path = folder / "w.csv";
+    const auto r = Calc({"--simulate", "--format", "json", "--waveforms", "--max-points", "500", "--csv", path});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string time = Member(r.out, "time_s"), output = Member(r.out, "output_v");
+    const auto points = static_cast<std::size_t>(std::count(time.begin(), time.end(), ',') + 1);
+    EXPECT_LE(points, 500u);
+    EXPECT_GT(points, 250u);
+    const std::string csv = Read_file(path);
+    EXPECT_EQ(points + 1, static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')));
+    EXPECT_NE(std::string::npos, output.find(Member(r.out, "output_peak_v")));
+    const std::string current = Member(r.out, "first_choke_current_a");
+    EXPECT_NE(std::string::npos, current.find(Member(r.out, "inrush_current_a")));
+    EXPECT_EQ("0", time.substr(1, time.find(',') - 1));
+    EXPECT_EQ(Member(r.out, "simulated_time_s"), time.substr(time.rfind(' ') + 1, time.size() - time.rfind(' ') - 2));
+}
+
+// At a ripple of 1e-9 Hz the run ends at its 2 s limit long before the
+// switch-on peak: no rating, and the basis says why.
+TEST(Simulate_command, NoRatingFromARunShortOfThePeak) {
+    const std::vector<std::string> slow = {"7", "0.04", "50", "3", "1e-9", "2", "3"};
+    const auto json = Calc({"--simulate", "--format", "json"}, slow);
+    ASSERT_EQ(0, json.status) << json.err;
+    EXPECT_EQ("null", Member(json.out, "capacitor_rating_v"));
+    EXPECT_EQ("\"peak-not-reached\"", Member(json.out, "capacitor_rating_basis"));
+    EXPECT_EQ("2", Member(json.out, "simulated_time_s"));
+    const auto text = Calc({"--simulate"}, slow);
+    EXPECT_NE(std::string::npos,
+              text.out.find("Capacitor rating: none: the run ended at 2 s, before the switch-on peak was passed"))
+        << text.out;
+    // A run that passed its peak keeps its rating.
+    EXPECT_EQ("\"power-on\"", Member(Calc({"--simulate", "--format", "json"}).out, "capacitor_rating_basis"));
+}
+
+// A calculator started with its standard output and error on pipes.
+struct Child {
+    pid_t pid = -1;
+    int out = -1, err = -1;
+};
+
+Child Start(const std::vector<std::string>& args) {
+    int out_pipe[2], err_pipe[2];
+    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out_pipe[1], STDOUT_FILENO);
+        dup2(err_pipe[1], STDERR_FILENO);
+        close(out_pipe[0]);
+        close(err_pipe[0]);
+        std::vector<char*> argv{const_cast<char*>(QUIMBRELL_CALC)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(QUIMBRELL_CALC, argv.data());
+        _exit(127);
+    }
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    return {pid, out_pipe[0], err_pipe[0]};
+}
+
+// Reads from the descriptor until the text has come (or it ends); what was read.
+std::string Read_until(int fd, const std::string& text) {
+    std::string read_so_far;
+    char buffer[4096];
+    for (ssize_t n; read_so_far.find(text) == std::string::npos && (n = read(fd, buffer, sizeof buffer)) > 0;)
+        read_so_far.append(buffer, static_cast<std::size_t>(n));
+    return read_so_far;
+}
+
+// The exit status of the ended child, or -signal when a signal ended it.
+int Exit_status(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1000;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+class Simulate_stop : public testing::TestWithParam<int> {};
+
+// A stop while the answer is being written: the reader has taken the
+// figures and the start of the waveforms and then reads no more, so the
+// calculator is stuck in its writing loop with most of them to go. It ends
+// with 128 + the signal, and the CSV it was to replace (--force) is as it was.
+TEST_P(Simulate_stop, WhileWritingLeavesTheOldFile) {
+    const int signal = GetParam();
+    Temporary_folder folder;
+    const std::string path = folder / "w.csv";
+    Write_file(path, "old");
+    const Child child = Start(Arguments(
+        {"--simulate", "--format", "json", "--waveforms", "--progress", "--csv", path, "--force"}, Three_links));
+    ASSERT_GT(child.pid, 0);
+    const std::string out = Read_until(child.out, "\"output_v\": [");
+    ASSERT_NE(std::string::npos, out.find("\"time_s\": [")) << out;
+    kill(child.pid, signal);
+    EXPECT_EQ(128 + signal, Exit_status(child.pid));
+    close(child.out);
+    close(child.err);
+    EXPECT_EQ("old", Read_file(path));
+    EXPECT_EQ(std::vector<std::string>{"w.csv"}, folder.Names());
+}
+
+// A stop while ngspice runs: 128 + the signal, no output and no file, not
 // even half of one. The signal goes once the first progress line is out:
 // the simulation has started.
-TEST(Simulate_command, InterruptedLeavesNothing) {
+TEST_P(Simulate_stop, WhileSimulatingLeavesNothing) {
+    const int signal = GetParam();
     Temporary_folder folder;
-    const auto args = Arguments({"--simulate", "load-step", "--progress", "--csv", folder / "w.csv"}, Three_links);
-    const auto run = testing_support::Run_and_signal(QUIMBRELL_CALC, args, "progress 0\n", SIGINT);
-    EXPECT_EQ(130, run.status) << run.err;
-    EXPECT_EQ("", run.out);
-    EXPECT_TRUE(folder.Names().empty());
+    const Child child =
+        Start(Arguments({"--simulate", "load-step", "--progress", "--csv", folder / "w.csv"}, Three_links));
+    ASSERT_GT(child.pid, 0);
+    const std::string err = Read_until(child.err, "progress 0\n");
+    kill(child.pid, signal);
+    EXPECT_EQ(128 + signal, Exit_status(child.pid)) << err;
+    EXPECT_EQ("", Read_until(child.out, "<never>"));
+    close(child.out);
+    close(child.err);
+    EXPECT_EQ(std::vector<std::string>{}, folder.Names());
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, Simulate_stop, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                         [](const auto& info) { return "signal_" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace quimbrell::test

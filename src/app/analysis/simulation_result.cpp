@@ -87,7 +87,9 @@ Power_on_result Power_on(Reader& r) {
     p.ripple_agrees = r.Optional_boolean("ripple_agrees");
     p.capacitor_steady_peak_v = r.Number("capacitor_steady_peak_v");
     p.capacitor_rating_v = r.Optional_number("capacitor_rating_v");
-    p.rating_by_power_on = r.Text("capacitor_rating_basis") == QLatin1String("power-on");
+    const QString basis = r.Text("capacitor_rating_basis");
+    p.rating_by_power_on = basis == QLatin1String("power-on");
+    p.peak_not_reached = basis == QLatin1String("peak-not-reached");
     return p;
 }
 

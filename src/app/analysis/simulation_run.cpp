@@ -11,8 +11,10 @@ namespace quimbrell::analysis_window {
 namespace {
 
 // How long a child may take to stop after SIGTERM before it is killed. The
-// calculator stops within a fraction of a second; this is for a hung engine.
-constexpr int Kill_after_ms = 2000;
+// calculator stops at once in every phase (it writes no file for the
+// window), so Отмена ends any child within 200 ms, one that ignores SIGTERM
+// included.
+constexpr int Kill_after_ms = 100;
 
 const QByteArray Progress_prefix = QByteArrayLiteral("progress ");
 

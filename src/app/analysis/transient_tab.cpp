@@ -25,6 +25,12 @@ namespace quimbrell::analysis_window {
 
 namespace {
 
+// The points of each curve the calculator sends, thinned as the chart thins
+// its 2000 pairs (each run keeps its lowest and highest output voltage and
+// choke current), so that a long run is a few hundred kilobytes, not
+// hundreds of megabytes, and no peak is lost.
+constexpr int Received_points = 8000;
+
 const QString Idle_text = QStringLiteral(
     "Моделирование в ngspice показывает, что происходит при включении фильтра и при скачке тока нагрузки. "
     "Выберите сценарий и нажмите «Моделировать».");
@@ -83,8 +89,11 @@ std::vector<Figure_row> Power_on_rows(const Power_on_result& p, const QString& c
          : *p.ripple_agrees ? QStringLiteral("да, в пределах 5 %")
                             : QStringLiteral("нет, расходятся более чем на 5 %")},
         {QStringLiteral("Номинальное напряжение конденсаторов"),
-         p.capacitor_rating_v ? t.Volts(*p.capacitor_rating_v) : QStringLiteral("более 1000 В")},
+         p.peak_not_reached     ? QStringLiteral("не определено: моделирование закончилось раньше пика при включении")
+         : p.capacitor_rating_v ? t.Volts(*p.capacitor_rating_v)
+                                : QStringLiteral("более 1000 В")},
     };
+    if (p.peak_not_reached) return rows;
     const QString steady = QStringLiteral("%1 × %2 = %3")
                                .arg(t.Factor(1.2), t.Volts(p.capacitor_steady_peak_v), t.Volts(1.2 * p.capacitor_steady_peak_v));
     rows.push_back({QStringLiteral("Номинал определяет"),
@@ -249,6 +258,7 @@ void Transient_tab::Simulate() {
         QStringLiteral("--esr"), Argument_number(in.options.esr, s),
         QStringLiteral("--format"), QStringLiteral("json"),
         QStringLiteral("--waveforms"),
+        QStringLiteral("--max-points"), QString::number(Received_points),
         QStringLiteral("--progress"),
         QStringLiteral("--"),  // a text such as "-5" is an input, not an option
     };
