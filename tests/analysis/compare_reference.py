@@ -11,7 +11,12 @@ and 0.01 dB, the correction factor to 0.5 %, the worst cases over the
 tolerance grid, the no-load voltage, the bleeder and the output DC to 1e-6,
 the standard values (stepped for the worst case) and the recommended number
 of links (by the model's worst cases of each row's stepped standard values
-and the program's row warnings) exactly.
+and the program's row warnings) exactly; the parts' stress (each capacitor's
+peak and ripple current, each choke's peak current, node by node with the
+chokes' resistance) to 1e-6 relative and the capacitor rating (for the
+larger of that peak and the program's switch-on peak, which ngspice_check.py
+checks) exactly. The fixed designs come first: three links with a choke
+resistance, so that every node's DC voltage differs.
 """
 
 import argparse
@@ -42,6 +47,13 @@ def random_design(rng, max_links):
         "esr": rng.choice([0.0, 0.0, round(rng.uniform(0.001, 0.2), 4)]),
     }
     return texts, options
+
+
+# (texts, options): designs every run checks before the random ones.
+FIXED_DESIGNS = [
+    (["7", "0.04", "50", "3", "100", "2", "3"], {"series": "E12", "choke": 0.5, "esr": 0.05}),
+    (["10", "0.1", "300", "0.5", "50", "2", "3"], {"series": "E24", "choke": 2.0, "esr": 0.0}),
+]
 
 
 def run_program(calc, texts, options):
@@ -100,7 +112,9 @@ def reference_analysis(values, options):
                                            f_r, a_in, a_out)[2] if k else None
         table.append({"row": row, "ripple": a_in * make(links, row["L"], row["C"]).gain(f_r), "factor": k,
                       "energy": energy, "worst": row_worst})
+    working = make(n, d["L"], c_work)
     return {
+        "stress": working.stress(model.single(u), model.single(a_in), f_r),
         "values": values, "design": d, "f_r": f_r, "ripple": a_in * filt.gain(f_r),
         "entered": a_in * filt.gain(f) if m > 1 else None,
         "peaks": peaks, "highest": highest, "factor": factor,
@@ -182,6 +196,7 @@ def compare(texts, options, program):
                    ref_row["factor"] is not None)
         elif ref_row["factor"]:
             c.close("row %d correction factor" % row["links"], row["corrected_factor"], ref_row["factor"], 5e-3)
+            c.close("row %d stored energy" % row["links"], row["stored_energy_j"], ref_row["energy"], 5e-3)
     # The rule on the model's worst cases and the program's row warnings.
     usable = []
     for row, ref_row in zip(program["links_table"], ref["table"]):
@@ -194,6 +209,17 @@ def compare(texts, options, program):
     least = min((e for _, e in usable), default=None)
     recommended = min((links for links, e in usable if e <= 1.25 * least), default=None)
     c.same("recommended links", program["recommended_links"], recommended)
+    peak, capacitor_rms, choke_peak = ref["stress"]
+    stress = program["stress"]
+    c.close("capacitor peak", stress["capacitor_voltage_peak_v"], peak, 1e-6)
+    c.same("capacitor rating", stress["capacitor_rating_v"],
+           model.capacitor_rating(1.1 * max(peak, stress["switch_on_peak_v"])))
+    c.same("capacitors", len(stress["capacitor_ripple_current_a_rms"]), len(capacitor_rms))
+    for k, (program_value, value) in enumerate(zip(stress["capacitor_ripple_current_a_rms"], capacitor_rms), 1):
+        c.close("C%d ripple current" % k, program_value, value, 1e-6)
+    c.same("chokes", len(stress["choke_current_peak_a"]), len(choke_peak))
+    for k, (program_value, value) in enumerate(zip(stress["choke_current_peak_a"], choke_peak), 1):
+        c.close("L%d peak current" % k, program_value, value, 1e-6)
     return c
 
 
@@ -206,15 +232,15 @@ def main():
     args = parser.parse_args()
     rng = random.Random(args.seed)
     failed = 0
-    for _ in range(args.count):
-        texts, options = random_design(rng, args.max_links)
+    designs = FIXED_DESIGNS + [random_design(rng, args.max_links) for _ in range(args.count)]
+    for texts, options in designs:
         result = compare(texts, options, run_program(args.calc, texts, options))
         status = "ok" if not result.failures else "FAILED"
         print("%-6s %s" % (status, result.label), flush=True)
         for failure in result.failures:
             print("       " + failure)
         failed += bool(result.failures)
-    print("%d of %d designs disagree" % (failed, args.count))
+    print("%d of %d designs disagree" % (failed, len(designs)))
     return 1 if failed else 0
 
 

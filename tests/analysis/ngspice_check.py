@@ -8,9 +8,14 @@ For each design and variant: the exported netlist runs in ngspice as it is;
 ngspice's AC magnitude at the ripple frequency, times the input ripple, is the
 program's ripple to 1e-6; the highest point of ngspice's own sweep (refined by
 a second, narrow sweep) is the program's peak to 0.1 % in frequency and
-0.01 dB; and the netlist's transient run, as exported, settles to the
-program's ripple amplitude (within 2 %). Switched on, the ladder's highest
-capacitor voltage in ngspice's transient is the program's switch-on peak to 0.5 %.
+0.01 dB; the .ac line sweeps f0 / 100 to 100 × f_r; the .tran line follows its rule, with the stop time from the
+independent model (reference_model.py): a hundred steps per ripple period, and
+long enough for the ripple to settle: twenty ripple periods, twenty periods of
+the lowest resonance, ten decay times of the slowest-dying peak, whichever is
+longest (within 1 %); and the netlist's transient run, as exported, settles
+to the program's ripple amplitude (within 2 %).
+Switched on, the ladder's highest capacitor voltage in ngspice's transient is
+the program's switch-on peak to 0.5 %.
 """
 
 import json
@@ -20,6 +25,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import reference_model as model  # noqa: E402
 
 # (texts, options, variants, transient run too)
 CASES = [
@@ -69,6 +77,22 @@ def variant_figures(analysis, variant):
     return damping["ripple_out_v"], (damping["peak_frequency_hz"], damping["peak_gain_db"])
 
 
+def variant_filter(analysis, texts, options, variant):
+    """The variant's circuit in the model, from the program's figures."""
+    option = lambda name: float(options[options.index(name) + 1]) if name in options else 0.0
+    d = analysis["design"]
+    l, c, rd, cd = d["inductance_h"], d["capacitance_f"], None, None
+    if variant == "corrected":
+        c = analysis["corrected"]["capacitance_f"]
+    elif variant == "standard":
+        l, c = analysis["standard"]["inductance_h"], analysis["standard"]["capacitance_f"]
+    elif variant == "damped":
+        c = analysis["corrected"]["capacitance_f"] if analysis["corrected"] else c
+        rd, cd = analysis["damping"]["resistance_ohm"], analysis["damping"]["capacitance_f"]
+    return model.Filter(int(texts[6]), l, c, d["load_resistance_ohm"], option("--choke-resistance"),
+                        option("--esr"), rd, cd)
+
+
 def check(calc, folder, texts, options, variant, transient, failures):
     label = "%s %s %s" % (" ".join(texts), " ".join(options), variant)
     analysis = json.loads(run([calc, "--analyse", "--format", "json", "--decimal-separator", "."] + options + texts).stdout)
@@ -89,6 +113,21 @@ def check(calc, folder, texts, options, variant, transient, failures):
     if plain.returncode != 0 or "error" in (plain.stdout + plain.stderr).lower():
         fail("ngspice rejects the netlist:\n" + plain.stdout + plain.stderr)
         return
+
+    # The AC sweep over the response range, f0 / 100 to 100 × f_r.
+    ac = [line.split() for line in netlist.splitlines() if line.startswith(".ac ")]
+    if len(ac) != 1 or ac[0][1:3] != ["dec", "100"] or abs(float(ac[0][3]) - low) > 1e-9 * low or \
+            abs(float(ac[0][4]) - high) > 1e-9 * high:
+        fail("expected .ac dec 100 %r %r: %r" % (low, high, ac))
+
+    tran = [line.split() for line in netlist.splitlines() if line.startswith(".tran ")]
+    filt = variant_filter(analysis, texts, options, variant)
+    stop = max([20 / min(f_r, filt.lowest_resonance())] + [10 * t for t in filt.decay_times(low, high)])
+    if len(tran) != 1 or len(tran[0]) != 5 or tran[0][3] != "0":
+        fail("not one .tran step stop 0 step line: %r" % tran)
+    elif (abs(float(tran[0][1]) - 1 / (100 * f_r)) > 1e-9 / f_r or tran[0][4] != tran[0][1]
+          or abs(float(tran[0][2]) - stop) > 0.01 * stop):
+        fail("%s: expected step %r, stop %r" % (" ".join(tran[0]), 1 / (100 * f_r), stop))
 
     at_ripple = spice(folder, "ripple", netlist, "ac lin 1 %r %r\nwrdata DATA vm(out)" % (f_r, f_r))[0][1] * a_in
     if abs(at_ripple - ripple) > 1e-6 * ripple:
@@ -173,7 +212,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         for texts, options, variants, transient in CASES:
             for variant in variants:
-                check(sys.argv[1], folder, texts, options, variant, transient and variant == "design", failures)
+                check(sys.argv[1], folder, texts, options, variant, transient, failures)
         for texts, options in SWITCH_ON_CASES:
             check_switch_on(sys.argv[1], folder, texts, options, failures)
     for failure in failures:

@@ -91,6 +91,40 @@ class Filter:
     def gain(self, freq):
         return abs(self.node_voltages(freq)[-1])
 
+    def stress(self, dc, amplitude, freq):
+        """What the parts stand with dc volts and a ripple of the amplitude at
+        freq at the input: the DC current dc / (r + n·rl) sets node k at
+        dc − k·I·rl, the ripple adds its amplitude there. Returns the largest
+        capacitor peak, the capacitors' ripple currents (rms) and the chokes'
+        peak currents, from the source side."""
+        w = 2 * math.pi * freq
+        current = dc / (self.r + self.n * self.rl)
+        nodes = self.node_voltages(freq)
+        previous = [1.0] + nodes[:-1]
+        peak = max(dc - (k + 1) * current * self.rl + amplitude * abs(v) for k, v in enumerate(nodes))
+        capacitor = [amplitude * abs(v / complex(self.esr, -1 / (w * self.c))) / math.sqrt(2) for v in nodes]
+        choke = [current + amplitude * abs((p - v) / complex(self.rl, w * self.l)) for p, v in zip(previous, nodes)]
+        return peak, capacitor, choke
+
+    def decay_times(self, lo, hi):
+        """For every peak of |H| above 0 dB from lo to hi: how long its
+        oscillation takes to fall by e, 1/σ of the pole σ ± jω behind it, from
+        the width of |H|² at its top (|H|² ≈ A / ((ω − ω_d)² + σ²) there)."""
+        times = []
+        for freq, _ in peaks(self, lo, hi, per_decade=250)[0]:
+            top = self.gain(freq) ** 2
+            h = 1e-4
+            while h > 1e-9 and min(self.gain(freq * (1 + h)), self.gain(freq * (1 - h))) ** 2 < 0.999 * top:
+                h /= 4
+            curvature = (self.gain(freq * (1 + h)) ** 2 - 2 * top + self.gain(freq * (1 - h)) ** 2) / (freq * h) ** 2
+            if curvature < 0:
+                times.append(1 / (2 * math.pi * math.sqrt(-2 * top / curvature)))
+        return times
+
+    def lowest_resonance(self):
+        """The lowest resonance of the lossless ladder, 2·f1·sin(π / (2(2n + 1)))."""
+        return 2 * math.sin(math.pi / (2 * (2 * self.n + 1))) / (2 * math.pi * math.sqrt(self.l * self.c))
+
 
 def golden_max(func, lo, hi, iterations=80):
     """Maximum of a unimodal function on [lo, hi]: (x, value)."""
@@ -160,6 +194,15 @@ def correction_factor(make_filter, freq, amplitude, target, per_decade=1000):
         else:
             hi = mid
     return hi
+
+
+# The usual voltage ratings of aluminium electrolytic capacitors.
+RATINGS = [6.3, 10, 16, 25, 35, 50, 63, 80, 100, 160, 200, 250, 315, 350, 400, 450, 500, 630, 800, 1000]
+
+
+def capacitor_rating(voltage):
+    """The smallest rating not below the voltage; None above 1000 V."""
+    return next((r for r in RATINGS if r >= voltage), None)
 
 
 E_SERIES = {
