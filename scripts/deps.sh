@@ -38,6 +38,8 @@ packages=(
   # the filter analysis checks: an independent model of the circuit (Python)
   # and the exported netlists simulated by ngspice
   python3
+  # the analysis' linear algebra (the switched-on ladder's modes)
+  libeigen3-dev
 )
 
 missing=()

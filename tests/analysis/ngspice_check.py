@@ -17,6 +17,8 @@ long enough for the ripple to settle: twenty ripple periods, twenty periods of
 the lowest resonance, ten decay times of the slowest-dying peak, whichever is
 longest (within 1 %); and the netlist's transient run, as exported, settles
 to the program's ripple amplitude (within 2 %).
+Switched on, the ladder's highest capacitor voltage in ngspice's transient is
+the program's switch-on peak to 0.5 %.
 """
 
 import json
@@ -193,6 +195,51 @@ def check(calc, folder, texts, options, variant, transient, failures):
     print("ok     " + label if not any(f.startswith(label) for f in failures) else "FAILED " + label, flush=True)
 
 
+# Switched on: (texts, options). The ladder the stress is of (corrected where
+# there is a correction) written here from the JSON figures, a 1 ns step of
+# U at its input; the highest node voltage (a capacitor with its ESR) over a
+# fine transient is the program's switch-on peak to 0.5 %.
+SWITCH_ON_CASES = [
+    (["5", "0.1", "27", "5.3", "8000", "2", "1"], []),
+    (["3", "0.05", "15", "1", "100", "2", "2"], []),
+    (["7", "0.04", "50", "3", "100", "2", "3"], []),
+    (["7", "0.04", "50", "3", "100", "2", "3"], ["--choke-resistance", "0.5", "--esr", "0.05"]),
+    (["267", "0.5", "400", "0.2", "50", "2", "1"], []),
+    (["20", "0.002", "300", "0.5", "50", "2", "8"], ["--esr", "0.01"]),
+]
+
+
+def check_switch_on(calc, folder, texts, options, failures):
+    label = "switch-on %s %s" % (" ".join(texts), " ".join(options))
+    a = json.loads(run([calc, "--analyse", "--format", "json", "--decimal-separator", "."] + options + texts).stdout)
+    d = a["design"]
+    n = int(texts[6])
+    l, r = d["inductance_h"], d["load_resistance_ohm"]
+    c = a["corrected"]["capacitance_f"] if a["corrected"] else d["capacitance_f"]
+    rl = float(options[options.index("--choke-resistance") + 1]) if "--choke-resistance" in options else 0.0
+    esr = float(options[options.index("--esr") + 1]) if "--esr" in options else 0.0
+    u = float(texts[2])
+    lines = ["switch-on", "v1 n0 0 pwl(0 0 1e-9 %r)" % u]
+    for k in range(1, n + 1):
+        lines.append("l%d n%d m%d %r" % (k, k - 1, k, l))
+        lines.append("rl%d m%d n%d %r" % (k, k, k, max(rl, 1e-9)))
+        lines.append("c%d n%d e%d %r" % (k, k, k, c))
+        lines.append("re%d e%d 0 %r" % (k, k, max(esr, 1e-9)))
+    lines.append("rload n%d 0 %r" % (n, r))
+    lines.append(".end")
+    period = 2 * math.pi * math.sqrt(l * c)
+    slow = period * n + 8 * r * c * n + 8 * l / r
+    nodes = " ".join("v(n%d)" % k for k in range(1, n + 1))
+    rows = spice(folder, "switch_on", "\n".join(lines) + "\n",
+                 "tran %r %r 0 %r uic\nwrdata DATA %s" % (period / 2000, 6 * slow, period / 2000, nodes))
+    peak = max(max(row[1::2]) for row in rows)
+    program = a["stress"]["switch_on_peak_v"]
+    if abs(peak - program) > 0.005 * peak:
+        failures.append("%s: ngspice %r V, program %r V" % (label, peak, program))
+    print(("ok     " if abs(peak - program) <= 0.005 * peak else "FAILED ") + label + " (%.5g V, ngspice %.5g V)"
+          % (program, peak), flush=True)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -204,6 +251,8 @@ def main():
             check_exports(sys.argv[1], folder, texts, options, failures)
             for variant in variants:
                 check(sys.argv[1], folder, texts, options, variant, transient, failures)
+        for texts, options in SWITCH_ON_CASES:
+            check_switch_on(sys.argv[1], folder, texts, options, failures)
     for failure in failures:
         print(failure)
     print("%d failures" % len(failures))

@@ -225,3 +225,80 @@ def standard_value(x, series):
             if value >= exact:
                 return value
         exponent += 1
+
+
+def tolerance_factors(lo, hi):
+    """The 9 factors 1 + (lo + (hi - lo)·i/8)/100 of a tolerance range in percent."""
+    return [1 + (lo + (hi - lo) * i / 8) / 100 for i in range(9)]
+
+
+def worst_ripple(make_filter, freq, amplitude, c_range=(-20, 20), l_range=(-10, 10)):
+    """The largest ripple over the 9 x 9 grid of capacitance and inductance
+    factors: (ripple, capacitance factor, inductance factor).
+    make_filter(kc, kl) builds the filter with every C x kc and every L x kl."""
+    best = None
+    for kc in tolerance_factors(*c_range):
+        for kl in tolerance_factors(*l_range):
+            ripple = amplitude * make_filter(kc, kl).gain(freq)
+            if best is None or ripple > best[0]:
+                best = (ripple, kc, kl)
+    return best
+
+
+
+def no_load_voltage(u, m):
+    """The peak of the m-pulse rectified sine whose mean is u."""
+    if m < 2:
+        return math.pi * u
+    return math.pi / (m * math.sin(math.pi / m)) * u
+
+
+def bleeder_resistance(l, m, f):
+    """The largest load resistance that keeps the choke current of an m-phase
+    rectifier continuous with the inductance l (None for one phase): the load
+    for which l is the critical inductance 2R / ((m² - 1)·m·ω)."""
+    if m < 2:
+        return None
+    return l * (m * m - 1) * m * (2 * math.pi * f) / 2
+
+
+def series_values_from(x, series, count):
+    """The first `count` series values >= x, ascending, as floats."""
+    values, value = [], standard_value(x, series)
+    while len(values) < count:
+        values.append(float(value))
+        value = _next_series_value(value, series)
+    return values
+
+
+def _next_series_value(value, series):
+    from fractions import Fraction
+
+    mantissas = E_SERIES[series]
+    exponent = 0
+    scaled = value
+    while scaled >= 100:
+        scaled /= 10
+        exponent += 1
+    while scaled < 10:
+        scaled *= 10
+        exponent -= 1
+    index = mantissas.index(int(scaled))
+    if index + 1 < len(mantissas):
+        return Fraction(mantissas[index + 1]) * Fraction(10) ** exponent
+    return Fraction(mantissas[0]) * Fraction(10) ** (exponent + 1)
+
+
+def stepped_standard(make_filter, l, c, series, freq, amplitude, target, steps=6):
+    """The standard values that meet the target in the worst case: for each
+    inductance step 0..steps the capacitance steps 0..steps, the first pair
+    that does it; else the unstepped pair. (l, c, worst, meets)."""
+    ls = series_values_from(l, series, steps + 1)
+    cs = series_values_from(c, series, steps + 1)
+    for lv in ls:
+        for cv in cs:
+            worst = worst_ripple(lambda kc, kl: make_filter(lv * kl, cv * kc), freq, amplitude)
+            if worst[0] <= target:
+                return lv, cv, worst[0], True
+    worst = worst_ripple(lambda kc, kl: make_filter(ls[0] * kl, cs[0] * kc), freq, amplitude)
+    return ls[0], cs[0], worst[0], False

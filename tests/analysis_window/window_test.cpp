@@ -154,11 +154,12 @@ Shown_value Farads_shown(double farads) {
                              : Shown_value{farads * 1e3, QStringLiteral("мФ")};
 }
 
+// The units of the capacitances (the corrected, then the standard) are filled in by Check_shape.
 const QString Misses_shape = QStringLiteral(
-    "Пульсация на выходе # В больше заданной # В. Ёмкость каждого конденсатора нужно увеличить в # раза, до # мкФ; "
-    "стандартные номиналы (E12): # мГн, # мкФ — пульсация # В.");
+    "Пульсация на выходе # В больше заданной # В. Ёмкость каждого конденсатора нужно увеличить в # раза, до # %1; "
+    "стандартные номиналы (E12): # мГн, # %2 — пульсация # В.");
 const QString Meets_shape = QStringLiteral(
-    "Фильтр обеспечивает заданную пульсацию: # В при заданной # В. Стандартные номиналы (E12): # мГн, # мкФ — "
+    "Фильтр обеспечивает заданную пульсацию: # В при заданной # В. Стандартные номиналы (E12): # мГн, # %1 — "
     "пульсация # В.");
 // %1: the unit of the damping capacitance.
 const QString Resonance_shape = QStringLiteral(
@@ -166,6 +167,12 @@ const QString Resonance_shape = QStringLiteral(
 const QString Entered_shape = QStringLiteral(
     "Расчёт принимает частоту пульсаций равной m·f = # Гц. Если # Гц — частота самих пульсаций, фильтр пропустит # В "
     "из # В (# дБ).");
+
+QString Check_shape(const QString& shape, const an::Analysis& a) {
+    QString filled = shape;
+    if (!a.check.meets_target) filled = filled.arg(Farads_shown(a.corrected->capacitance_f).unit);
+    return filled.arg(Farads_shown(a.standard.capacitance_f).unit);
+}
 
 QList<double> Check_figures(const an::Analysis& a) {
     QList<double> figures{a.check.ripple_out_v, a.filter.Inputs.Ripple_out};
@@ -288,9 +295,10 @@ private slots:
         const QStringList lines = Verdict_lines();
         QCOMPARE(Verdict_sign(), QString::fromUtf8(c.sign));
         QVERIFY(Content_enabled());
-        // Each example: the check, a resonance peak above +3 dB, and m = 2.
-        QCOMPARE(lines.size(), 3);
-        const QString shapes[] = {c.check_shape, Resonance_shape.arg(Farads_shown(a.damping.capacitance_f).unit),
+        // Each example: the check, a resonance peak above +3 dB, m = 2, and the worst case.
+        QCOMPARE(lines.size(), 4);
+        QVERIFY(lines[3].startsWith(QStringLiteral("С допусками (ёмкость −20…+20 %, индуктивность −10…+10 %)")));
+        const QString shapes[] = {Check_shape(c.check_shape, a), Resonance_shape.arg(Farads_shown(a.damping.capacitance_f).unit),
                                   Entered_shape};
         const QList<double> figures[] = {Check_figures(a), Resonance_figures(a), Entered_figures(a)};
         for (int i = 0; i < 3; ++i) {
@@ -298,6 +306,42 @@ private slots:
             QCOMPARE(shown.shape, shapes[i]);
             Compare_figures(shown, figures[i], lines[i]);
         }
+    }
+
+    // Each warning: an icon and its text, a link to its section of the help.
+    void verdict_warnings_link_to_help() {
+        Open_on();
+        auto* list = f.In_analysis<QWidget>(QStringLiteral("Verdict_warnings"));
+        QVERIFY(list->isVisible());
+        const QStringList codes = {QStringLiteral("ringing"), QStringLiteral("no_load_rise")};
+        QCOMPARE(list->findChildren<QLabel*>(QStringLiteral("Warning_text")).size(), codes.size());
+        for (const QString& code : codes) {
+            auto* row = list->findChild<QWidget*>(QStringLiteral("Warning_") + code);
+            QVERIFY2(row, qPrintable(code));
+            auto* text = row->findChild<QLabel*>(QStringLiteral("Warning_text"));
+            QVERIFY(text->text().startsWith(QStringLiteral("<a href=\"%1\">").arg(code)));
+            QVERIFY(!row->findChildren<QLabel*>().front()->pixmap().isNull());
+        }
+    }
+
+    // With the chokes' resistance the load current that flows and the output
+    // DC voltage, and why the chokes' peak current falls below the entered load.
+    void values_show_the_dc_drop() {
+        Open_on();
+        f.In_analysis<QDoubleSpinBox>(QStringLiteral("Choke_resistance"))->setValue(0.5);
+        an::Options options;
+        options.choke_resistance = 0.5;
+        const an::Analysis a = Engine(options);
+        auto* table = f.In_analysis<QTableWidget>(QStringLiteral("Values_table"));
+        const QMap<QString, QStringList> rows = Table_rows(table);
+        Compare_figures(Read_figures(rows.value(QStringLiteral("Ток нагрузки, А")).value(0)), {a.load_current_a},
+                        QStringLiteral("ток"));
+        Compare_figures(Read_figures(rows.value(QStringLiteral("Выходное постоянное напряжение, В")).value(0)),
+                        {a.output_dc_v}, QStringLiteral("напряжение"));
+        QVERIFY(a.load_current_a < 3 && a.output_dc_v < 50);
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->item(r, 0)->text() == QStringLiteral("Ток нагрузки, А"))
+                QVERIFY(table->item(r, 1)->toolTip().contains(QStringLiteral("ниже введённого тока нагрузки")));
     }
 
     // The three-link example as it reads, to the digit.
@@ -308,7 +352,13 @@ private slots:
             lines.value(0),
             With_decimal_separator(QStringLiteral(
                 "Пульсация на выходе 0,0644 В больше заданной 0,04 В. Ёмкость каждого конденсатора нужно увеличить "
-                "в 1,121 раза, до 529,4 мкФ; стандартные номиналы (E12): 10 мГн, 560 мкФ — пульсация 0,0198 В.")));
+                "в 1,121 раза, до 529,4 мкФ; стандартные номиналы (E12): 10 мГн, 680 мкФ — пульсация 0,00962 В.")));
+        QCOMPARE(lines.value(3),
+                 With_decimal_separator(QStringLiteral(
+                     "С допусками (ёмкость −20…+20 %, индуктивность −10…+10 %) в худшем случае пульсация: расчёт — "
+                     "0,316 В (больше заданной), увеличенная ёмкость — 0,173 В (больше заданной), стандартные "
+                     "номиналы — 0,0334 В (не больше заданной). Для этого номиналы подняты по ряду: ёмкость на 1, "
+                     "индуктивность на 0 шаг(а).")));
         QCOMPARE(lines.value(2), With_decimal_separator(QStringLiteral(
                                      "Расчёт принимает частоту пульсаций равной m·f = 200 Гц. Если 100 Гц — частота "
                                      "самих пульсаций, фильтр пропустит 19,3 В из 7 В (+8,8 дБ).")));
@@ -325,11 +375,16 @@ private slots:
         const QMap<QString, QStringList> rows = Table_rows(values);
         const QString none = QStringLiteral("—");
         const auto corrected = [&](double value) { return a.corrected ? value : std::nan(""); };
+        // One unit a row: the one its largest value reads in.
+        const Shown_value row_farads = Farads_shown(std::max(
+            {a.design.capacitance_f, a.corrected ? a.corrected->capacitance_f : 0.0, a.standard.capacitance_f}));
+        const double row_scale = row_farads.unit == QStringLiteral("мкФ") ? 1e6 : 1e3;
         const QList<std::pair<QString, QList<double>>> expected = {
             {QStringLiteral("Индуктивность дросселя, мГн"),
              {mH(a.design.inductance_h), corrected(mH(a.design.inductance_h)), mH(a.standard.inductance_h)}},
-            {QStringLiteral("Ёмкость конденсатора, мкФ"),
-             {uF(a.design.capacitance_f), corrected(uF(a.corrected->capacitance_f)), uF(a.standard.capacitance_f)}},
+            {QStringLiteral("Ёмкость конденсатора, ") + row_farads.unit,
+             {a.design.capacitance_f * row_scale, corrected(a.corrected->capacitance_f * row_scale),
+              a.standard.capacitance_f * row_scale}},
             {QStringLiteral("Пульсация на выходе, В"),
              {a.check.ripple_out_v, corrected(a.corrected->ripple_out_v), a.standard.ripple_out_v}},
             {QStringLiteral("Наибольшее напряжение на конденсаторе, В"), {a.stress.capacitor_voltage_peak_v}},
@@ -338,6 +393,13 @@ private slots:
             {QStringLiteral("Ёмкость Cd, ") + Farads_shown(a.damping.capacitance_f).unit,
              {Farads_shown(a.damping.capacitance_f).value}},
             {QStringLiteral("Наибольший подъём АЧХ с демпфированием, дБ"), {a.damping.peak_gain_db}},
+            {QStringLiteral("Пульсация в худшем случае, В"),
+             {a.worst.ripple_out_v, corrected(a.corrected->worst.ripple_out_v), a.standard.worst.ripple_out_v}},
+            {QStringLiteral("Пик напряжения на конденсаторе при включении, В"), {a.stress.switch_on_peak_v}},
+            {QStringLiteral("Напряжение холостого хода, В"), {a.stress.no_load_voltage_v}},
+            {QStringLiteral("Ток нагрузки, А"), {a.load_current_a}},
+            {QStringLiteral("Выходное постоянное напряжение, В"), {a.output_dc_v}},
+            {QStringLiteral("Мощность резистора Rd, Вт"), {a.damping.resistor_power_w}},
         };
         QList<std::pair<QString, QList<double>>> per_link;
         for (int i = 0; i < a.design.links; ++i) {
@@ -462,7 +524,7 @@ private slots:
         f.Calculate();
         QVERIFY(Content_enabled());
         QVERIFY(!Plot_greyed());
-        QCOMPARE(Read_figures(Verdict_lines().front()).shape, Misses_shape);
+        QCOMPARE(Read_figures(Verdict_lines().front()).shape, Check_shape(Misses_shape, Engine()));
     }
 
     void resonance_warning_still_shows_the_plot() {
@@ -490,9 +552,10 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::addColumn<double>("value");
         QTest::addColumn<QStringList>("standard");  // L (mH) and C (µF) of the standard column; empty: as E12
+        // Stepped up the series until the worst case over the tolerances meets the target.
         QTest::newRow("E6") << "Series" << 0.0 << QStringList({"10", "680"});
-        QTest::newRow("E12") << "Series" << 1.0 << QStringList({"10", "560"});
-        QTest::newRow("E24") << "Series" << 2.0 << QStringList({"9,1", "560"});
+        QTest::newRow("E12") << "Series" << 1.0 << QStringList({"10", "680"});
+        QTest::newRow("E24") << "Series" << 2.0 << QStringList({"9,1", "750"});
         QTest::newRow("choke resistance") << "Choke_resistance" << 0.5 << QStringList();
         QTest::newRow("ESR") << "Esr" << 0.02 << QStringList();
     }

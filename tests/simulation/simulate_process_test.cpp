@@ -4,6 +4,7 @@
 #include "analysis.h"
 #include "json.h"
 #include "json_shape.h"
+#include "number_format.h"
 #include "process.h"
 #include "stress.h"
 
@@ -310,18 +311,21 @@ TEST(Simulate_command, MaxPointsKeepsThePeaks) {
 }
 
 // At a ripple of 1e-9 Hz the run ends at its 2 s limit long before the
-// switch-on peak: no rating, and the basis says why.
-TEST(Simulate_command, NoRatingFromARunShortOfThePeak) {
+// switch-on peak: the rating falls back to the analysis' exact switch-on
+// peak, and the basis says so.
+TEST(Simulate_command, RatingFromTheExactPeakWhenTheRunFallsShort) {
     const std::vector<std::string> slow = {"7", "0.04", "50", "3", "1e-9", "2", "3"};
     const auto json = Calc({"--simulate", "--format", "json"}, slow);
     ASSERT_EQ(0, json.status) << json.err;
-    EXPECT_EQ("null", Member(json.out, "capacitor_rating_v"));
-    EXPECT_EQ("\"peak-not-reached\"", Member(json.out, "capacitor_rating_basis"));
+    EXPECT_EQ("\"exact-switch-on\"", Member(json.out, "capacitor_rating_basis"));
     EXPECT_EQ("2", Member(json.out, "simulated_time_s"));
+    const auto analysed = Calc({"--analyse", "--format", "json"}, slow);
+    const double exact = std::stod(Member(analysed.out, "switch_on_peak_v"));
+    const auto rating = analysis::Capacitor_rating_with_power_on(std::stod(Member(json.out, "capacitor_steady_peak_v")), exact);
+    EXPECT_EQ(analysis::Shortest_text(*rating.rating_v), Member(json.out, "capacitor_rating_v"));
     const auto text = Calc({"--simulate"}, slow);
-    EXPECT_NE(std::string::npos,
-              text.out.find("Capacitor rating: none: the run ended at 2 s, before the switch-on peak was passed"))
-        << text.out;
+    EXPECT_NE(std::string::npos, text.out.find("and the analysis' exact switch-on peak")) << text.out;
+    EXPECT_NE(std::string::npos, text.out.find("the run ended at 2 s, before the switch-on peak was passed")) << text.out;
     // A run that passed its peak keeps its rating.
     EXPECT_EQ("\"power-on\"", Member(Calc({"--simulate", "--format", "json"}).out, "capacitor_rating_basis"));
 }
