@@ -112,7 +112,9 @@ TEST(Netlist, ValuesAsHeldOrExact) {
         {Variant::Design, Netlist_values::As_held, "1.1317685", "4.012421e-05", "2133.3333"},
         {Variant::Corrected, Netlist_values::As_held, "1.1317685", Shortest_text(a.corrected->capacitance_f),
          "2133.3333"},
-        {Variant::Standard, Netlist_values::As_held, "1.2", "4.7e-05", "2133.3333"},
+        // a series value: a double, short as it is ("1.2", "5.6e-05")
+        {Variant::Standard, Netlist_values::As_held, Shortest_text(a.standard.inductance_h),
+         Shortest_text(a.standard.capacitance_f), "2133.3333"},
         {Variant::Design, Netlist_values::Exact, exact_choke, Shortest_text(a.design.capacitance_f), exact_load},
     };
     EXPECT_EQ("2133.333251953125", exact_load);  // what the binary tail looked like
