@@ -101,6 +101,42 @@ Process_result Run_and_signal(const std::string& program, const std::vector<std:
     return result;
 }
 
+Child_process Start_child(const std::string& program, const std::vector<std::string>& arguments) {
+    int out_pipe[2], err_pipe[2];
+    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        dup2(out_pipe[1], STDOUT_FILENO);
+        dup2(err_pipe[1], STDERR_FILENO);
+        close(out_pipe[0]);
+        close(err_pipe[0]);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    return {pid, out_pipe[0], err_pipe[0]};
+}
+
+std::string Read_until(int fd, const std::string& text) {
+    std::string read_so_far;
+    char buffer[4096];
+    for (ssize_t n; read_so_far.find(text) == std::string::npos && (n = read(fd, buffer, sizeof buffer)) > 0;)
+        read_so_far.append(buffer, static_cast<std::size_t>(n));
+    return read_so_far;
+}
+
+int Exit_status(int pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1000;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
 Temporary_folder::Temporary_folder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "quimbrell-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");

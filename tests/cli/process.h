@@ -32,6 +32,20 @@ Process_result Run_process(const std::string& program, const std::vector<std::st
 Process_result Run_and_signal(const std::string& program, const std::vector<std::string>& arguments,
                               const std::string& cue, int signal_number);
 
+// A program started with its standard output and error on pipes, for a
+// test that reads them at its own pace (and may stop reading).
+struct Child_process {
+    int pid = -1;
+    int out = -1, err = -1;
+};
+Child_process Start_child(const std::string& program, const std::vector<std::string>& arguments);
+
+// Reads from the descriptor until the text has come (or it ends); what was read.
+std::string Read_until(int fd, const std::string& text);
+
+// Waits for the child: its exit status, or -signal when a signal ended it.
+int Exit_status(int pid);
+
 // A fresh temporary folder, removed with everything in it on destruction.
 class Temporary_folder {
 public:
