@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "supply_simulation.h"
 
+#include "estimate.h"
 #include "filter_netlist.h"
 #include "number_format.h"
 #include "plausibility.h"
 #include "run_context.h"
 #include "spice_engine.h"
-#include "estimate.h"
 #include "supply_deck.h"
 
 #include <cmath>
@@ -35,11 +35,11 @@ std::optional<std::string> Implausible(const Supply_traces& tr, const supply::Su
                                        const Supply_vector_names& names) {
     const supply::Rectifier_traits& traits = supply::Traits(s.type);
     const double peak = supply::Pulse_peak(s.type, s.secondary_voltage_v);
-    const double path_resistance =
-        traits.windings_per_path * s.winding_resistance_ohm + traits.diodes_per_path * s.diode.rs;
-    const double current_bound =
-        std::max(peak / path_resistance,
-                 Surge_current_bound(filter, peak, s.reservoir_capacitance_f.value_or(0), s.leakage_inductance_h));
+    const double path_resistance = traits.windings_per_path * s.winding_resistance_ohm +
+                                   traits.diodes_per_path * s.diode.rs;
+    const double current_bound = std::max(
+        peak / path_resistance,
+        Surge_current_bound(filter, peak, s.reservoir_capacitance_f.value_or(0), s.leakage_inductance_h));
     std::vector<Checked_curve> voltages = {{"на входе фильтра", &tr.Input}, {"на выходе", &tr.Output}};
     for (std::size_t k = 0; k < names.Capacitor_names.size(); ++k)
         voltages.push_back({"на " + names.Capacitor_names[k], &tr.Capacitor_voltages[k]});

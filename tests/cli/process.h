@@ -26,12 +26,6 @@ Process_result Run_process(const std::string& program, const std::vector<std::st
                            const std::string& input = {}, const std::vector<std::string>& environment = {},
                            const Redirection& redirection = {});
 
-// Runs the program with the arguments, sends it the signal once its
-// standard error has shown `cue`, and waits for it to end: the status is -1
-// when the signal ended it instead of its own handling.
-Process_result Run_and_signal(const std::string& program, const std::vector<std::string>& arguments,
-                              const std::string& cue, int signal_number);
-
 // A program started with its standard output and error on pipes, for a
 // test that reads them at its own pace (and may stop reading).
 struct Child_process {
