@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The whole analysis of one design: check, peaks, correction, standard
-// values, stress, damping search and the eight-row link-count table.
+// The whole analysis of one design: check, peaks, worst case over the
+// tolerances, correction, standard values stepped for the worst case, stress
+// with the exact switch-on peak, the damping search for three capacitance
+// ratios and its standard parts, the warnings, and the eight-row link-count
+// table with each row's worst case and warnings. The three examples and the
+// eight-link case should each take at most 5 ms.
 #include "analysis.h"
 
 #include <benchmark/benchmark.h>

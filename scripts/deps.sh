@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   # toolchain and test frameworks
   cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev
+  # the tests read quimbrell-calc's JSON with a library of their own
+  nlohmann-json3-dev
   # the desktop application; its analysis window plots with Qt Charts
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev libfontconfig-dev qt6-charts-dev libqt6opengl6-dev
   # the transient simulation: ngspice's shared library, and the ngspice
@@ -36,6 +38,8 @@ packages=(
   # the filter analysis checks: an independent model of the circuit (Python)
   # and the exported netlists simulated by ngspice
   python3
+  # the analysis' linear algebra (the switched-on ladder's modes)
+  libeigen3-dev
 )
 
 missing=()

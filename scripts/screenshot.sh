@@ -9,10 +9,11 @@
 #          the whole screen beside it (the link's hint in the main status bar);
 #   analysis  loads the three-link example (F6, answered "Да"), calculates
 #          (F9), opens the analysis window (F7), rests the pointer on its
-#          plot and takes that window.
+#          plot and takes that window;
+#   values  the same, then the window enlarged and its tab "Номиналы" (Ctrl+Tab).
 # In a light palette (Qt's own), or in a dark one: the dark GTK theme
 # Adwaita:dark handed to Qt by its GTK platform theme, as on a dark desktop.
-#   usage: scripts/screenshot.sh [main|about|analysis] [output.png] [build directory] [light|dark]
+#   usage: scripts/screenshot.sh [main|about|analysis|values] [output.png] [build directory] [light|dark]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 view=${1:-main}
@@ -20,8 +21,8 @@ out=$(realpath -m "${2:-build/quimbrell-$view.png}")
 build=${3:-build}
 palette=${4:-light}
 program="$build/src/app/quimbrell"
-usage="usage: $0 [main|about|analysis] [output.png] [build directory] [light|dark]"
-[[ $view == main || $view == about || $view == analysis ]] || { echo "$usage" >&2; exit 2; }
+usage="usage: $0 [main|about|analysis|values] [output.png] [build directory] [light|dark]"
+[[ $view == main || $view == about || $view == analysis || $view == values ]] || { echo "$usage" >&2; exit 2; }
 [[ $palette == light || $palette == dark ]] || { echo "$usage" >&2; exit 2; }
 
 if [[ "${QUIMBRELL_SCREENSHOT_INSIDE:-}" != 1 ]]; then
@@ -77,7 +78,7 @@ if [[ $view == main ]]; then
   xdotool mousemove --window "$window" 100 60   # over the schematic: its hint in the status bar
   sleep 0.5
   import -window "$window" "$out"
-elif [[ $view == analysis ]]; then
+elif [[ $view == analysis || $view == values ]]; then
   xdotool key F6      # three-link example: asks first
   sleep 0.5
   xdotool key Return  # "Да"
@@ -88,7 +89,13 @@ elif [[ $view == analysis ]]; then
   analysis=$(wait_for_window '^Анализ фильтра')
   xdotool windowfocus --sync "$analysis"
   sleep 0.5
-  xdotool mousemove --window "$analysis" 420 300   # over the plot: the readout under it
+  if [[ $view == values ]]; then
+    xdotool windowsize --sync "$analysis" 1000 1000
+    sleep 0.5
+    xdotool key ctrl+Tab   # "АЧХ" to "Номиналы"
+  else
+    xdotool mousemove --window "$analysis" 420 300   # over the plot: the readout under it
+  fi
   sleep 0.5
   import -window "$analysis" "$out"
 else

@@ -15,6 +15,8 @@ namespace {
 
 constexpr double Frequency_tolerance = 1e-9;  // relative
 constexpr double Resistance_tolerance = 1e-5;  // relative
+constexpr double Coarse_frequency_tolerance = 1e-6;
+constexpr double Coarse_resistance_tolerance = 1e-3;
 
 }  // namespace
 
@@ -26,7 +28,7 @@ Peak_search Find_peaks(const Ladder& ladder, double from, double to) {
     return Find_peaks(ladder, Peak_grid(ladder, from, to));
 }
 
-Peak_search Find_peaks(const Ladder& ladder, const std::vector<double>& grid) {
+Peak_search Find_peaks(const Ladder& ladder, const std::vector<double>& grid, double tolerance) {
     const auto gain = [&ladder](double frequency) { return Gain_squared(ladder, frequency); };
     std::vector<double> values(grid.size());
     std::transform(grid.begin(), grid.end(), values.begin(), gain);
@@ -34,7 +36,7 @@ Peak_search Find_peaks(const Ladder& ladder, const std::vector<double>& grid) {
     const auto top = std::max_element(values.begin(), values.end());
     Maximum highest{grid[static_cast<std::size_t>(top - values.begin())], *top};
     Peak_search search;
-    for (const Maximum& maximum : Local_maxima(gain, grid, values, Frequency_tolerance)) {
+    for (const Maximum& maximum : Local_maxima(gain, grid, values, tolerance)) {
         if (maximum.value > highest.value) highest = maximum;
         if (maximum.value > 1) search.peaks.push_back({maximum.at, Gain_db(ladder, maximum.at)});
     }
@@ -55,18 +57,24 @@ double Decay_time(const Ladder& ladder, const Peak& peak) {
     return 1 / (2 * std::numbers::pi * sigma_hz);
 }
 
-Damping_choice Choose_damping(Ladder ladder, double from, double to) {
-    const std::vector<double> grid = Peak_grid(ladder, from, to);  // the same for every resistance tried
+Damping_choice Choose_damping(Ladder ladder, double from, double to, Damping_precision precision) {
+    const bool fine = precision == Damping_precision::Fine;
+    const double frequency_tolerance = fine ? Frequency_tolerance : Coarse_frequency_tolerance;
+    // The same grid for every resistance tried; half as dense for a coarse search.
+    const std::vector<double> grid = fine ? Peak_grid(ladder, from, to) : Log_grid(from, to, [&ladder](double f) {
+        return 2 * Frequency_step(ladder, f);
+    });
     const auto highest_gain = [&](double resistance) {
         ladder.damping_resistance = resistance;
-        return Find_peaks(ladder, grid).highest.gain_db;
+        return Find_peaks(ladder, grid, frequency_tolerance).highest.gain_db;
     };
     // The best damping resistance is of the order of the characteristic
-    // impedance √(L/C): scan two decades either side (further while the best
+    // impedance √(L/C): scan two decades either side (one for a coarse search; further while the best
     // stays at an end), then refine between the best one's neighbours.
     const double impedance = std::sqrt(ladder.inductance / ladder.capacitance);
     std::deque<std::pair<double, double>> scan;  // resistance, highest gain
-    for (int i = -4; i <= 4; ++i) {
+    const int half_width = fine ? 4 : 2;  // in half decades; the coarse search extends from ±1 decade
+    for (int i = -half_width; i <= half_width; ++i) {
         const double r = impedance * std::pow(10.0, i / 2.0);
         scan.emplace_back(r, highest_gain(r));
     }
@@ -89,10 +97,12 @@ Damping_choice Choose_damping(Ladder ladder, double from, double to) {
     if (best > 0 && best + 1 < scan.size()) {
         const auto lowered = [&](double r) { return -highest_gain(r); };
         resistance =
-            Refine_maximum(lowered, scan[best - 1].first, resistance, scan[best + 1].first, Resistance_tolerance).at;
+            Refine_maximum(lowered, scan[best - 1].first, resistance, scan[best + 1].first,
+                           fine ? Resistance_tolerance : Coarse_resistance_tolerance)
+                .at;
     }
     ladder.damping_resistance = resistance;
-    return {resistance, Find_peaks(ladder, grid).highest};
+    return {resistance, Find_peaks(ladder, grid, frequency_tolerance).highest};
 }
 
 }  // namespace quimbrell::analysis

@@ -24,7 +24,8 @@ Peak_search Find_peaks(const Ladder& ladder, double from, double to);
 // That grid, and the search on a grid of it. The grid follows L, C and the
 // damping capacitance, never the damping resistance.
 std::vector<double> Peak_grid(const Ladder& ladder, double from, double to);
-Peak_search Find_peaks(const Ladder& ladder, const std::vector<double>& grid);
+// Each rise is refined to the relative frequency tolerance.
+Peak_search Find_peaks(const Ladder& ladder, const std::vector<double>& grid, double tolerance = 1e-9);
 
 // The time constant (s) with which the ringing of a peak's resonance dies
 // away: 1/σ for the pole σ ± jω that makes the peak, from the curvature of
@@ -37,7 +38,10 @@ struct Damping_choice {
 };
 
 // The resistance of the damping branch (its capacitance as set in the ladder)
-// that makes the highest |H| from `from` to `to` as low as it goes.
-Damping_choice Choose_damping(Ladder ladder, double from, double to);
+// that makes the highest |H| from `from` to `to` as low as it goes. A
+// coarse search (for a comparison of damping capacitances) finds the
+// resistance to 1e-3 and the peaks to 1e-6 instead of 1e-5 and 1e-9.
+enum class Damping_precision { Fine, Coarse };
+Damping_choice Choose_damping(Ladder ladder, double from, double to, Damping_precision precision = Damping_precision::Fine);
 
 }  // namespace quimbrell::analysis

@@ -66,4 +66,22 @@ double Standard_value(double value, Series series) {
         }
 }
 
+double Standard_value_up(double value, Series series, int steps) {
+    double result = Standard_value(value, series);
+    for (int i = 0; i < steps && result > 0 && result < DBL_MAX; ++i)
+        result = Standard_value(std::nextafter(result, HUGE_VAL), series);
+    return result;
+}
+
+double Nearest_standard_value(double value, Series series) {
+    const double above = Standard_value(value, series);
+    if (!(value > 0 && value <= DBL_MAX) || above == value) return above;
+    // The series value below: the one above a tenth of the value, stepped up while it stays below.
+    double below = Standard_value(value / 10, series);
+    for (double next = Standard_value(std::nextafter(below, HUGE_VAL), series); next < value;
+         next = Standard_value(std::nextafter(below, HUGE_VAL), series))
+        below = next;
+    return above / value < value / below ? above : below;
+}
+
 }  // namespace quimbrell::analysis

@@ -17,4 +17,11 @@ std::optional<Series> Series_named(std::string_view name);
 // taken as the double nearest to it; a value equal to one of those stays.
 double Standard_value(double value, Series series);
 
+// The series value `steps` places above the smallest one not below the value
+// (0 steps: Standard_value).
+double Standard_value_up(double value, Series series, int steps);
+
+// The series value nearest to the value by ratio (the lower one of two equally near).
+double Nearest_standard_value(double value, Series series);
+
 }  // namespace quimbrell::analysis

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "stress.h"
 
+#include "warnings.h"
+
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace quimbrell::analysis {
@@ -44,8 +47,24 @@ Stress Ladder_stress(const Ladder& ladder, double dc_voltage, double amplitude, 
                                                         std::numbers::sqrt2);
         stress.choke_current_peak_a.push_back(dc_current + amplitude * std::abs(state.choke_current));
     }
-    stress.capacitor_rating_v = Capacitor_rating(Rating_margin * stress.capacitor_voltage_peak_v);
     return stress;
+}
+
+void Rate_capacitors(Stress& stress) {
+    const bool switch_on = stress.switch_on_peak_v > stress.capacitor_voltage_peak_v;
+    stress.capacitor_rating_basis = switch_on ? Rating_basis::Power_on : Rating_basis::Steady;
+    stress.capacitor_rating_v = Capacitor_rating(Required_rating_v(stress));
+    stress.capacitor_rating_no_load_v = Capacitor_rating(Mains_margin * stress.no_load_voltage_v);
+}
+
+double No_load_voltage(double dc_voltage, double phases) {
+    if (phases < 2) return std::numbers::pi * dc_voltage;
+    return std::numbers::pi / (phases * std::sin(std::numbers::pi / phases)) * dc_voltage;
+}
+
+std::optional<double> Bleeder_resistance(double inductance, double phases, double frequency) {
+    if (phases < 2) return std::nullopt;
+    return inductance * phases * (phases * phases - 1) * (2 * std::numbers::pi * frequency) / 2;
 }
 
 }  // namespace quimbrell::analysis

@@ -33,6 +33,24 @@ std::optional<double> Resistance_option(const char* option, const std::optional<
     return std::nullopt;
 }
 
+std::optional<analysis::Tolerance_range> Tolerance_option(const char* option, const std::optional<std::string>& text,
+                                                         const analysis::Tolerance_range& fallback,
+                                                         Decimal_separator separator) {
+    if (!text) return fallback;
+    const auto colon = text->find(':');
+    if (colon != std::string::npos) {
+        const auto low = Parse_number_text(text->substr(0, colon), separator);
+        const auto high = Parse_number_text(text->substr(colon + 1), separator);
+        // Every part keeps a value above zero: above -100 %; at most +1000 %.
+        if (low && high && *low > -100 && *low <= *high && *high <= 1000)
+            return analysis::Tolerance_range{static_cast<double>(*low), static_cast<double>(*high)};
+    }
+    std::fprintf(stderr,
+                 "quimbrell-calc: %s needs LO:HI in percent, LO above -100, LO not above HI, HI at most 1000\n%s",
+                 option, Usage_text());
+    return std::nullopt;
+}
+
 std::optional<analysis::Options> Analysis_settings(const Analyse_options& o, Decimal_separator separator) {
     analysis::Options settings;
     if (o.series) settings.series = *analysis::Series_named(*o.series);
@@ -42,6 +60,14 @@ std::optional<analysis::Options> Analysis_settings(const Analyse_options& o, Dec
     if (!esr) return std::nullopt;
     settings.choke_resistance = *choke_resistance;
     settings.esr = *esr;
+    const auto capacitor = Tolerance_option("--capacitor-tolerance", o.capacitor_tolerance,
+                                            settings.capacitor_tolerance, separator);
+    if (!capacitor) return std::nullopt;
+    const auto inductor =
+        Tolerance_option("--inductor-tolerance", o.inductor_tolerance, settings.inductor_tolerance, separator);
+    if (!inductor) return std::nullopt;
+    settings.capacitor_tolerance = *capacitor;
+    settings.inductor_tolerance = *inductor;
     return settings;
 }
 

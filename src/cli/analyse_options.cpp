@@ -16,7 +16,8 @@ bool One_of(std::string_view value, std::initializer_list<std::string_view> allo
 }  // namespace
 
 bool Analyse_option_takes_value(std::string_view name) {
-    return One_of(name, {"--format", "--series", "--choke-resistance", "--esr", "--netlist", "--variant"});
+    return One_of(name, {"--format", "--series", "--choke-resistance", "--esr", "--netlist", "--variant", "--capacitor-tolerance",
+                        "--inductor-tolerance"});
 }
 
 bool Take_analyse_option(Analyse_options& options, std::string_view name, std::optional<std::string_view> value,
@@ -36,6 +37,10 @@ bool Take_analyse_option(Analyse_options& options, std::string_view name, std::o
         options.choke_resistance = text;
     } else if (name == "--esr") {
         options.esr = text;
+    } else if (name == "--capacitor-tolerance") {
+        options.capacitor_tolerance = text;
+    } else if (name == "--inductor-tolerance") {
+        options.inductor_tolerance = text;
     } else if (name == "--netlist") {
         if (text.empty()) error = "--netlist needs a file name (or - for standard output)";
         options.netlist_path = text;
@@ -50,11 +55,17 @@ bool Take_analyse_option(Analyse_options& options, std::string_view name, std::o
 }
 
 std::optional<std::string> Analyse_combination_error(const Analyse_options& o, bool simulating) {
-    if (simulating) return std::nullopt;  // the simulation checks the ones it shares
+    if (simulating) {  // the simulation checks the ones it shares
+        if (o.capacitor_tolerance || o.inductor_tolerance)
+            return "--capacitor-tolerance and --inductor-tolerance belong to --analyse, not --simulate";
+        return std::nullopt;
+    }
     if (!o.requested) {
         if (o.json || o.series || o.choke_resistance || o.esr || o.netlist_path || o.variant || o.response)
             return "--format, --series, --choke-resistance, --esr, --netlist, --variant and --response "
                    "need --analyse (or, but for --netlist and --response, --simulate)";
+        if (o.capacitor_tolerance || o.inductor_tolerance)
+            return "--capacitor-tolerance and --inductor-tolerance need --analyse";
         return std::nullopt;
     }
     if (o.variant && !o.netlist_path && !o.response) return "--variant needs --netlist or --response";
@@ -67,6 +78,7 @@ const char* Analyse_usage_text() {
     return "       quimbrell-calc [--decimal-separator C] --analyse [--format text|json]\n"
            "                      [--series E6|E12|E24] [--choke-resistance OHM] [--esr OHM]\n"
            "                      [--netlist FILE|- [--variant V] [--force]] [--response]\n"
+           "                      [--capacitor-tolerance LO:HI] [--inductor-tolerance LO:HI]\n"
            "                      IN OUT DC CURRENT FREQ PHASES LINKS\n";
 }
 
@@ -74,14 +86,20 @@ const char* Analyse_help_text() {
     return "\nFilter analysis:\n"
            "  --analyse, --analyze   check the designed filter as a real ladder instead:\n"
            "                         the ripple it lets through at phases x frequency,\n"
-           "                         its resonance peaks, the capacitance factor that\n"
-           "                         meets the target, standard values, part stress,\n"
-           "                         damping and a table for 1 to 8 links (whole\n"
+           "                         the worst case over the part tolerances, its\n"
+           "                         resonance peaks, the capacitance factor that\n"
+           "                         meets the target, standard values, part stress\n"
+           "                         and ratings (switch-on, no load), DC drop, damping,\n"
+           "                         warnings and a table for 1 to 8 links (whole\n"
            "                         numbers of links from 1 to 50)\n"
            "  --format text|json     the analysis as a readable summary (default) or JSON\n"
            "  --series E6|E12|E24    the standard series of the parts (default E12)\n"
            "  --choke-resistance OHM winding resistance of each choke (default 0)\n"
            "  --esr OHM              series resistance of each capacitor (default 0)\n"
+           "  --capacitor-tolerance LO:HI\n"
+           "                         capacitance tolerance in percent (default -20:20)\n"
+           "  --inductor-tolerance LO:HI\n"
+           "                         inductance tolerance in percent (default -10:10)\n"
            "  --netlist FILE         also write a SPICE netlist (- for standard output,\n"
            "                         then instead of the summary); --force replaces a file\n"
            "  --variant V            the circuit of --netlist and --response: design\n"

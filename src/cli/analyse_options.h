@@ -17,6 +17,8 @@ struct Analyse_options {
     std::optional<std::string> netlist_path;      // --netlist FILE, "-" for standard output
     std::optional<std::string> variant;           // --variant design|corrected|standard|damped
     bool response = false;                        // --response
+    std::optional<std::string> capacitor_tolerance;  // --capacitor-tolerance LO:HI (percent)
+    std::optional<std::string> inductor_tolerance;   // --inductor-tolerance LO:HI (percent)
 };
 
 bool Analyse_option_takes_value(std::string_view name);

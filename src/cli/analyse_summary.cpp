@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "analyse_summary.h"
 
+#include "table.h"
+
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
@@ -38,6 +40,74 @@ std::string List(const std::vector<double>& values, const char* unit) {
     return out + " " + unit;
 }
 
+// The ripple beside its target, with more digits where four would read as equal.
+std::string Ripple_against(double ripple, double target) {
+    std::string text = Quantity(ripple, "V");
+    for (int digits = 5; ripple > target && text == Quantity(target, "V") && digits <= 17; ++digits)
+        text = Format(("%." + std::to_string(digits) + "g V").c_str(), ripple);
+    return text;
+}
+
+std::string Verdict_text(bool met) { return met ? "met" : "MISSED"; }
+
+std::string Worst_text(const Worst_case& w, double target) {
+    return Ripple_against(w.ripple_out_v, target) + " (C x " + Summary_number(w.capacitance_factor) + ", L x " +
+           Summary_number(w.inductance_factor) + "): " + Verdict_text(w.meets_target);
+}
+
+std::string Range_text(const Tolerance_range& r) {
+    return Format("%+g", r.low_pct) + ".." + Format("%+g", r.high_pct) + " %";
+}
+
+std::string Rating_text(const std::optional<double>& rating) {
+    return rating ? Format("%g V", *rating) : std::string("above 1000 V");
+}
+
+void Robustness(std::string& out, const Analysis& a) {
+    const double target = a.filter.Inputs.Ripple_out;
+    const Stress& s = a.stress;
+    out += "Worst case over the tolerances (C " + Range_text(a.options.capacitor_tolerance) + ", L " +
+           Range_text(a.options.inductor_tolerance) + "): design " + Worst_text(a.worst, target);
+    if (a.corrected) out += "; corrected " + Worst_text(a.corrected->worst, target);
+    out += "; standard " + Worst_text(a.standard.worst, target) + "\n";
+    const Standard_values& st = a.standard;
+    if (!st.worst.meets_target)
+        out += "Standard values: no step up the series (up to 6 for each part) meets the target in the worst case\n";
+    else if (st.inductance_steps || st.capacitance_steps)
+        out += "Standard values stepped up the series for the worst case: C +" + std::to_string(st.capacitance_steps) +
+               ", L +" + std::to_string(st.inductance_steps) + " steps\n";
+    out += "Switch-on peak " + Quantity(s.switch_on_peak_v, "V") + "; capacitor rating " +
+           Rating_text(s.capacitor_rating_v) + " for 1.1 x the " +
+           (s.capacitor_rating_basis == Rating_basis::Power_on ? "switch-on" : "steady") +
+           " peak (mains +10 %); no load: " + Quantity(s.no_load_voltage_v, "V") + ", rating without a bleeder " +
+           Rating_text(s.capacitor_rating_no_load_v);
+    if (s.bleeder_resistance_ohm)
+        out += "; bleeder " + Quantity(*s.bleeder_resistance_ohm, "Ohm") + ", " + Quantity(*s.bleeder_power_w, "W");
+    out += "\n";
+    out += "Output DC " + Quantity(a.output_dc_v, "V") + " at " + Quantity(a.load_current_a, "A") + ", each choke dissipates " +
+           Quantity(a.choke_loss_w, "W") + "\n";
+}
+
+void Damping_lines(std::string& out, const Analysis& a) {
+    const Damping& d = a.damping;
+    out += "Damping resistor dissipation " + Quantity(d.resistor_power_w, "W") + "; by Cd/C:";
+    for (std::size_t i = 0; i < d.options.size(); ++i)
+        out += (i ? ", " : " ") + Summary_number(d.options[i].capacitance_ratio) + ": " +
+               Quantity(d.options[i].resistance_ohm, "Ohm") + " " + Decibels(d.options[i].peak_gain_db);
+    out += "\nDamping parts: " + Quantity(d.standard.resistance_ohm, "Ohm") + " (E24) and " +
+           Microfarads(d.standard.capacitance_f) + " (" + std::string(Series_name(a.options.series)) +
+           "): highest gain " + Decibels(d.standard.peak_gain_db) + ", resistor " +
+           Quantity(d.standard.resistor_power_w, "W") + "\n";
+}
+
+void Warning_lines(std::string& out, const Analysis& a) {
+    out += "Warnings:";
+    if (a.warnings.empty()) out += " none";
+    out += "\n";
+    for (const Warning& w : a.warnings)
+        out += "  " + std::string(Warning_code_name(w.code)) + ": " + Warning_text(w) + "\n";
+}
+
 void Table(std::string& out, const Analysis& a) {
     out += "\nLinks  L per link  C per link  ripple out  C factor  corrected C  stored energy\n";
     bool warned = false;
@@ -58,9 +128,24 @@ void Table(std::string& out, const Analysis& a) {
                optional(row.stored_energy_j, [](double j) { return Quantity(j, "J"); }) + "\n";
     }
     if (warned) out += "    * the calculation warns of a resonance at the ripple frequency\n";
-    out += a.recommended_links ? "Recommended: " + std::to_string(*a.recommended_links) +
-                                     " links (the least stored energy without a resonance warning)\n"
-                               : std::string("Recommended: none (no row without a resonance warning meets the target)\n");
+    std::string excluded;
+    for (const Table_row& row : a.links_table) {
+        if (row.fault || Recommendable(row)) continue;
+        std::string why = !row.corrected_factor        ? "no correction"
+                          : row.meets_target_worst_case ? ""
+                                                        : "standard values miss in the worst case";
+        for (Warning_code code : row.warnings)
+            if (code != Warning_code::No_load_rise && code != Warning_code::Ringing)
+                why += (why.empty() ? "" : ", ") + std::string(Warning_code_name(code));
+        if (row.resonance_warning) why += std::string(why.empty() ? "" : ", ") + "resonance warning";
+        excluded += (excluded.empty() ? "" : "; ") + std::to_string(row.links) + " (" + why + ")";
+    }
+    if (!excluded.empty()) out += "Not recommended: " + excluded + "\n";
+    const std::string rule =
+        "the fewest links within 25 % of the least stored energy, among rows whose standard values meet the "
+        "target in the worst case after correction and that warn of nothing but the no-load rise and ringing";
+    out += a.recommended_links ? "Recommended: " + std::to_string(*a.recommended_links) + " links (" + rule + ")\n"
+                               : "Recommended: none (no row qualifies: " + rule + ")\n";
 }
 
 }  // namespace
@@ -95,8 +180,9 @@ std::string Analysis_summary(const Analysis& a) {
         out += "With " + Quantity(a.options.choke_resistance, "Ohm") + " per choke and an ESR of " +
                Quantity(a.options.esr, "Ohm") + " per capacitor.\n";
     out += "Ripple at " + Quantity(d.ripple_frequency_hz, "Hz") + " (" + Format("%g", in.Phase_count) + " x " +
-           Quantity(in.Ripple_frequency, "Hz") + "): " + Quantity(a.check.ripple_out_v, "V") + " at the output, target " +
-           Quantity(in.Ripple_out, "V") + (a.check.meets_target ? ": met" : ": MISSED") + " (attenuation " +
+           Quantity(in.Ripple_frequency, "Hz") + "): " + Ripple_against(a.check.ripple_out_v, in.Ripple_out) +
+           " at the output, target " +
+           Quantity(in.Ripple_out, "V") + ": " + Verdict_text(a.check.meets_target) + " (attenuation " +
            Format("%.4g", a.check.attenuation) + ")\n";
     if (const auto& e = a.check_at_entered_frequency)
         out += "If " + Quantity(e->frequency_hz, "Hz") + " is the ripple's own frequency: " +
@@ -125,6 +211,9 @@ std::string Analysis_summary(const Analysis& a) {
            Microfarads(a.damping.capacitance_f) + " across each capacitor: highest gain " +
            Peak_text({a.damping.peak_frequency_hz, a.damping.peak_gain_db}) + ", ripple " +
            Quantity(a.damping.ripple_out_v, "V") + "\n";
+    Damping_lines(out, a);
+    Robustness(out, a);
+    Warning_lines(out, a);
     Table(out, a);
     return out;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "simulate.h"
 
+#include "switch_on.h"
+
 #include "analyse.h"
 #include "exit_status.h"
 #include "netlist.h"
@@ -86,8 +88,14 @@ int Run_simulate(const Options& options, Decimal_separator separator) {
     report.source_resistance_ohm = *source_resistance;
     report.result = std::move(std::get<Simulation_result>(simulated));
     report.steady = Steady(a, *ladder, *source_resistance);
-    if (const auto* power_on = std::get_if<Power_on_figures>(&report.result.Figures); power_on && power_on->Peak_passed)
-        report.rating = analysis::Capacitor_rating_with_power_on(report.steady.capacitor_peak_v, power_on->Capacitor_peak_v);
+    if (const auto* power_on = std::get_if<Power_on_figures>(&report.result.Figures)) {
+        // A run short of the switch-on peak: the analysis' exact peak instead
+        // (with an ideal source and without the damping branch: never lower).
+        if (!power_on->Peak_passed)
+            report.exact_switch_on_peak_v = analysis::Switch_on_peak(*ladder, a.filter.Inputs.Dc_voltage);
+        report.rating = analysis::Capacitor_rating_with_power_on(
+            report.steady.capacitor_peak_v, report.exact_switch_on_peak_v.value_or(power_on->Capacitor_peak_v));
+    }
 
     const Point_selection points = Waveform_points(report.result.Waveforms, o.max_points);
     Standard_output out;

@@ -104,8 +104,8 @@ const char* Simulate_help_text() {
            "  A result that cannot be right (a value not finite, a voltage above 1000\n"
            "  times the supply plus the ripple, a current above 1000 times the largest\n"
            "  the circuit allows, a run that ended early) is a failed simulation.\n"
-           "  A power-on run that ended before the switch-on peak gives no capacitor\n"
-           "  rating (basis peak-not-reached).\n"
+           "  A power-on run that ended before the switch-on peak takes the analysis'\n"
+           "  exact switch-on peak for the capacitor rating (basis exact-switch-on).\n"
            "  Ctrl+C, SIGTERM, SIGHUP or SIGQUIT stops it in any phase at once: exit\n"
            "  status 128 + the signal (130 for Ctrl+C), no file written or replaced.\n";
 }

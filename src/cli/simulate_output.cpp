@@ -40,11 +40,15 @@ std::string Heading(const Simulation_report& r, const char* scenario) {
 }
 
 std::string Rating_text(const Simulation_report& r, const Power_on_figures& f) {
-    if (!r.rating)
-        return "none: the run ended at " + Quantity(f.Simulated_time_s, "s") +
+    if (!r.rating) return "none";
+    const auto& rating = *r.rating;
+    if (r.exact_switch_on_peak_v)
+        return (rating.rating_v ? Quantity(*rating.rating_v, "V") : std::string("above 1000 V")) +
+               ", set by the larger of 1.2 x the steady peak " + Quantity(r.steady.capacitor_peak_v, "V") +
+               " and the analysis' exact switch-on peak " + Quantity(*r.exact_switch_on_peak_v, "V") +
+               ": the run ended at " + Quantity(f.Simulated_time_s, "s") +
                ", before the switch-on peak was passed (a period of the lowest resonance, " +
                Quantity(f.Lowest_resonance_hz, "Hz") + ", is " + Quantity(1 / f.Lowest_resonance_hz, "s") + ")";
-    const auto& rating = *r.rating;
     return (rating.rating_v ? Quantity(*rating.rating_v, "V") : std::string("above 1000 V")) + ", set by the " +
            (rating.basis == analysis::Rating_basis::Power_on
                 ? "power-on peak " + Quantity(f.Capacitor_peak_v, "V") +
@@ -54,9 +58,10 @@ std::string Rating_text(const Simulation_report& r, const Power_on_figures& f) {
 }
 
 // The basis of the rating in the JSON.
-const char* Rating_basis_name(const std::optional<analysis::Power_on_rating>& rating) {
-    if (!rating) return "peak-not-reached";
-    return rating->basis == analysis::Rating_basis::Power_on ? "power-on" : "steady";
+const char* Rating_basis_name(const Simulation_report& r) {
+    if (!r.rating) return "peak-not-reached";
+    if (r.exact_switch_on_peak_v) return "exact-switch-on";
+    return r.rating->basis == analysis::Rating_basis::Power_on ? "power-on" : "steady";
 }
 
 std::string Power_on_text(const Simulation_report& r, const Power_on_figures& f) {
@@ -126,7 +131,7 @@ json::Members Power_on_members(const Simulation_report& r, const Power_on_figure
         {"lowest_resonance_hz", json::Number(f.Lowest_resonance_hz)},
         {"capacitor_steady_peak_v", json::Number(r.steady.capacitor_peak_v)},
         {"capacitor_rating_v", json::Number(r.rating ? r.rating->rating_v : std::nullopt)},
-        {"capacitor_rating_basis", json::Text(Rating_basis_name(r.rating))},
+        {"capacitor_rating_basis", json::Text(Rating_basis_name(r))},
     };
     m.insert(m.end(), figures.begin(), figures.end());
     return m;

@@ -30,6 +30,9 @@ struct Simulation_report {
     Steady_state steady;
     // Power-on only, and only when the run passed the switch-on peak.
     std::optional<analysis::Power_on_rating> rating;
+    // When the run ended before the switch-on peak: the analysis' exact
+    // switch-on peak of the circuit (ideal source), which the rating then uses.
+    std::optional<double> exact_switch_on_peak_v;
 };
 
 // Whether the settled ripple agrees with the steady state's; nothing when

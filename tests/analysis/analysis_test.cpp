@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The analysis of whole designs: the program's examples, the messages, the
 // correction's last crossing, stress, damping, the link-count table.
+#include "analysed.h"
 #include "analysis.h"
 #include "correction.h"
 #include "stress.h"
@@ -16,11 +17,7 @@
 namespace quimbrell::analysis {
 namespace {
 
-Analysis Analysed(const Input_texts& texts, const Options& options = {}) {
-    const Analysis_outcome outcome = Analyse(texts, Decimal_separator::dot(), options);
-    if (const auto* message = std::get_if<Message>(&outcome)) ADD_FAILURE() << message->text;
-    return std::get<Analysis>(outcome);
-}
+using test_helpers::Analysed;
 
 Analysis Analysed(Example example) {
     const auto texts = Example_texts(example, Decimal_separator::dot());
@@ -66,9 +63,24 @@ TEST(Three_link_example, CorrectionStandardValuesDampingAndTable) {
     EXPECT_LE(a.corrected->ripple_out_v, 0.04f);
     EXPECT_EQ(Series::E12, a.standard.series);
     EXPECT_EQ(0.01, a.standard.inductance_h);
-    EXPECT_EQ(560e-6, a.standard.capacitance_f);
-    EXPECT_NEAR(0.0198, a.standard.ripple_out_v, 0.00005);
+    // 560 µF meets the target as built, but not with the parts 20 % and 10 %
+    // low: one step up the series does.
+    EXPECT_EQ(680e-6, a.standard.capacitance_f);
+    EXPECT_EQ(1, a.standard.capacitance_steps);
+    EXPECT_EQ(0, a.standard.inductance_steps);
+    EXPECT_NEAR(0.009625, a.standard.ripple_out_v, 0.0000005);
     EXPECT_TRUE(a.standard.meets_target);
+    EXPECT_TRUE(a.standard.worst.meets_target);
+    // The design's worst case: every capacitor 20 % and every choke 10 % low.
+    EXPECT_NEAR(0.3162, a.worst.ripple_out_v, 0.00005);
+    EXPECT_EQ(0.8, a.worst.capacitance_factor);
+    EXPECT_EQ(0.9, a.worst.inductance_factor);
+    EXPECT_FALSE(a.worst.meets_target);
+    ASSERT_EQ(3u, a.damping.options.size());
+    EXPECT_EQ(4, a.damping.options[2].capacitance_ratio);
+    EXPECT_EQ(a.damping.resistance_ohm, a.damping.options[2].resistance_ohm);
+    EXPECT_EQ(10, a.damping.standard.resistance_ohm);
+    EXPECT_EQ(2200e-6, a.damping.standard.capacitance_f);
     EXPECT_NEAR(2118e-6, a.damping.capacitance_f, 1e-6);
     EXPECT_NEAR(10.35, a.damping.resistance_ohm, 0.05);
     EXPECT_NEAR(2.8, a.damping.peak_gain_db, 0.05);
@@ -218,33 +230,62 @@ TEST(Stress, OneLinkByHand) {
     const double node_peak = u - dc_current * 0.1 + amplitude * std::abs(choke * shunt);
 
     EXPECT_NEAR(node_peak, s.capacitor_voltage_peak_v, 1e-12 * node_peak);
-    EXPECT_EQ(Capacitor_rating(1.2 * node_peak), s.capacitor_rating_v);
     ASSERT_EQ(1u, s.choke_current_peak_a.size());
     EXPECT_NEAR(dc_current + amplitude * std::abs(choke), s.choke_current_peak_a[0], 1e-12);
     EXPECT_NEAR(amplitude * std::abs(choke * shunt / capacitor) / std::sqrt(2), s.capacitor_ripple_current_a_rms[0],
                 1e-12);
 }
 
-TEST(Stress, AboveThousandVoltsHasNoRating) {
-    Ladder ladder;
-    ladder.inductance = 1, ladder.capacitance = 1e-3, ladder.load_resistance = 1000;
-    EXPECT_FALSE(Ladder_stress(ladder, 900, 10, 100).capacitor_rating_v);
+// The rating covers 1.1 × the larger peak (the mains 10 % high), and says which.
+TEST(Stress, RatingForTheLargerPeakWithMains) {
+    struct Case {
+        double steady, switch_on, no_load;
+        std::optional<double> rating;
+        Rating_basis basis;
+        std::optional<double> no_load_rating;
+    };
+    const Case cases[] = {
+        {51.35, 90.34, 78.54, 100, Rating_basis::Power_on, 100},  // the three-link example
+        {60, 50, 70, 80, Rating_basis::Steady, 80},               // 66 V, 77 V
+        {45.45, 0, 0, 50, Rating_basis::Steady, 6.3},             // 49.995 V: still 50
+        {100, 910, 1000, std::nullopt, Rating_basis::Power_on, std::nullopt},  // above 1000 V
+    };
+    for (const Case& c : cases) {
+        Stress s;
+        s.capacitor_voltage_peak_v = c.steady, s.switch_on_peak_v = c.switch_on, s.no_load_voltage_v = c.no_load;
+        Rate_capacitors(s);
+        EXPECT_EQ(c.rating, s.capacitor_rating_v) << c.steady << " " << c.switch_on;
+        EXPECT_EQ(c.basis, s.capacitor_rating_basis) << c.steady << " " << c.switch_on;
+        EXPECT_EQ(c.no_load_rating, s.capacitor_rating_no_load_v) << c.no_load;
+    }
 }
 
-Table_row Row(int links, std::optional<double> energy, bool warning = false) {
+Table_row Row(int links, std::optional<double> energy, bool warning = false,
+              std::vector<Warning_code> warnings = {Warning_code::No_load_rise}, bool worst_met = true) {
     Table_row row;
     row.links = links;
     row.resonance_warning = warning;
+    row.warnings = std::move(warnings);
+    row.meets_target_worst_case = worst_met;
     if (energy) row.corrected_factor = 1, row.stored_energy_j = energy;
     return row;
 }
 
-TEST(Recommended_links, LeastEnergyAmongUsableRows) {
+TEST(Recommended_links, FewestWithinAQuarterOfTheLeastEnergyAmongPracticalRows) {
     Table_row fault = Row(1, 0.1);
     fault.fault = Calculation_fault_message;
     EXPECT_EQ(3, Recommended_links({fault, Row(2, 2.0), Row(3, 1.5), Row(4, 1.0, true), Row(5, std::nullopt)}));
     EXPECT_EQ(2, Recommended_links({Row(1, 3.0), Row(2, 1.5), Row(3, 1.5)}));  // a tie: fewer links
     EXPECT_FALSE(Recommended_links({Row(1, std::nullopt), Row(2, 1.0, true)}));
+    // 1.25 × the least is near enough: fewer links win.
+    EXPECT_EQ(2, Recommended_links({Row(1, 2.0), Row(2, 1.25), Row(3, 1.0)}));
+    EXPECT_EQ(3, Recommended_links({Row(1, 2.0), Row(2, 1.2501), Row(3, 1.0)}));
+    // Missing the target in the worst case, or an impractical part, rules a row out; ringing does not.
+    EXPECT_EQ(3, Recommended_links({Row(2, 1.0, false, {}, false), Row(3, 1.1)}));
+    EXPECT_EQ(3, Recommended_links({Row(2, 1.0, false, {Warning_code::Capacitance_impractical}), Row(3, 1.3)}));
+    EXPECT_EQ(2, Recommended_links({Row(2, 1.0, false, {Warning_code::Ringing, Warning_code::No_load_rise}),
+                                    Row(3, 1.1)}));
+    EXPECT_FALSE(Recommended_links({Row(1, 1.0, false, {Warning_code::Single_phase_half_wave})}));
 }
 
 TEST(Table, ParasiticResistancesApplyToEveryRow) {

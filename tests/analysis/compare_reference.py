@@ -7,8 +7,16 @@ Usage: compare_reference.py QUIMBRELL_CALC [--seed N] [--count N] [--max-links N
 Each design is drawn at random (a fixed seed by default, so a failure can be
 repeated), analysed by the program (JSON) and by reference_model.py, and the
 figures compared: design values and ripples to 1e-6 relative, peaks to 0.1 %
-and 0.01 dB, the correction factor to 0.5 %, the standard values and the
-recommended number of links exactly.
+and 0.01 dB, the correction factor to 0.5 %, the worst cases over the
+tolerance grid, the no-load voltage, the bleeder and the output DC to 1e-6,
+the standard values (stepped for the worst case) and the recommended number
+of links (by the model's worst cases of each row's stepped standard values
+and the program's row warnings) exactly; the parts' stress (each capacitor's
+peak and ripple current, each choke's peak current, node by node with the
+chokes' resistance) to 1e-6 relative and the capacitor rating (for the
+larger of that peak and the program's switch-on peak, which ngspice_check.py
+checks) exactly. The fixed designs come first: three links with a choke
+resistance, so that every node's DC voltage differs.
 """
 
 import argparse
@@ -39,6 +47,13 @@ def random_design(rng, max_links):
         "esr": rng.choice([0.0, 0.0, round(rng.uniform(0.001, 0.2), 4)]),
     }
     return texts, options
+
+
+# (texts, options): designs every run checks before the random ones.
+FIXED_DESIGNS = [
+    (["7", "0.04", "50", "3", "100", "2", "3"], {"series": "E12", "choke": 0.5, "esr": 0.05}),
+    (["10", "0.1", "300", "0.5", "50", "2", "3"], {"series": "E24", "choke": 2.0, "esr": 0.0}),
+]
 
 
 def run_program(calc, texts, options):
@@ -80,8 +95,11 @@ def reference_analysis(values, options):
     peaks, highest = model.peaks(filt, d["f0"] / 100, 100 * f_r)
     factor = model.correction_factor(lambda k: make(n, d["L"], k * d["C"]), f_r, a_in, a_out)
     c_work = d["C"] * factor if factor else d["C"]
-    l_std = float(model.standard_value(d["L"], options["series"]))
-    c_std = float(model.standard_value(c_work, options["series"]))
+    scaled = lambda l, c: lambda kc, kl: make(n, l * kl, c * kc)
+    worst = model.worst_ripple(scaled(d["L"], d["C"]), f_r, a_in)
+    corrected_worst = model.worst_ripple(scaled(d["L"], c_work), f_r, a_in) if factor else None
+    l_std, c_std, std_worst, std_meets = model.stepped_standard(lambda l, c: make(n, l, c), d["L"], c_work,
+                                                                options["series"], f_r, a_in, a_out)
     table = []
     for links in range(1, 9):
         row = model.design(a_in, a_out, u, i, f, m, links)
@@ -90,17 +108,23 @@ def reference_analysis(values, options):
             continue
         k = model.correction_factor(lambda k: make(links, row["L"], k * row["C"]), f_r, a_in, a_out)
         energy = links * (0.5 * row["L"] * model.single(i) ** 2 + 0.5 * k * row["C"] * model.single(u) ** 2) if k else None
+        row_worst = model.stepped_standard(lambda l, c: make(links, l, c), row["L"], k * row["C"], options["series"],
+                                           f_r, a_in, a_out)[2] if k else None
         table.append({"row": row, "ripple": a_in * make(links, row["L"], row["C"]).gain(f_r), "factor": k,
-                      "energy": energy})
-    usable = [(r["energy"], links) for links, r in enumerate(table, 1)
-              if r and r["factor"] and not r["row"]["warning"]]
+                      "energy": energy, "worst": row_worst})
+    working = make(n, d["L"], c_work)
     return {
-        "design": d, "f_r": f_r, "ripple": a_in * filt.gain(f_r),
+        "stress": working.stress(model.single(u), model.single(a_in), f_r),
+        "values": values, "design": d, "f_r": f_r, "ripple": a_in * filt.gain(f_r),
         "entered": a_in * filt.gain(f) if m > 1 else None,
         "peaks": peaks, "highest": highest, "factor": factor,
         "corrected_ripple": a_in * make(n, d["L"], c_work).gain(f_r) if factor else None,
         "standard": (l_std, c_std, a_in * make(n, l_std, c_std).gain(f_r)),
-        "table": table, "recommended": min(usable)[1] if usable else None,
+        "standard_worst": (std_worst, std_meets), "worst": worst, "corrected_worst": corrected_worst,
+        "no_load": model.no_load_voltage(model.single(u), m),
+        "bleeder": model.bleeder_resistance(d["L"], m, f),
+        "current": model.single(u) / (d["R"] + n * options["choke"]),
+        "table": table,
     }
 
 
@@ -141,6 +165,26 @@ def compare(texts, options, program):
     c.same("standard inductance", program["standard"]["inductance_h"], l_std)
     c.same("standard capacitance", program["standard"]["capacitance_f"], c_std)
     c.close("standard ripple", program["standard"]["ripple_out_v"], ripple_std, 1e-6)
+    # Tolerances: the same grid, so the same worst point.
+    tol = program["tolerance"]
+    worst, kc, kl = ref["worst"]
+    c.close("worst-case ripple", tol["worst_ripple_out_v"], worst, 1e-6)
+    c.close("worst capacitance factor", tol["worst_capacitance_factor"], kc, 1e-12)
+    c.close("worst inductance factor", tol["worst_inductance_factor"], kl, 1e-12)
+    c.same("meets the target in the worst case", tol["meets_target"], worst <= ref["values"][1])
+    if corrected and ref["corrected_worst"]:
+        c.close("corrected worst-case ripple", corrected["worst_ripple_out_v"], ref["corrected_worst"][0], 1e-6)
+    std_worst, std_meets = ref["standard_worst"]
+    c.close("standard worst-case ripple", program["standard"]["worst_ripple_out_v"], std_worst, 1e-6)
+    c.same("standard meets the target in the worst case", program["standard"]["meets_target_worst_case"], std_meets)
+    stress = program["stress"]
+    c.close("no-load voltage", stress["no_load_voltage_v"], ref["no_load"], 1e-6)
+    if ref["bleeder"] is None:
+        c.same("bleeder", stress["bleeder_resistance_ohm"], None)
+    else:
+        c.close("bleeder", stress["bleeder_resistance_ohm"], ref["bleeder"], 1e-6)
+    c.close("output DC", program["output_dc_v"], ref["current"] * d["R"], 1e-6)
+    c.close("choke loss", program["choke_loss_w"] + 1, ref["current"] ** 2 * options["choke"] + 1, 1e-6)
     for row, ref_row in zip(program["links_table"], ref["table"]):
         if ref_row is None or "fault" in row:
             c.same("row %d fault" % row["links"], "fault" in row, ref_row is None)
@@ -152,7 +196,30 @@ def compare(texts, options, program):
                    ref_row["factor"] is not None)
         elif ref_row["factor"]:
             c.close("row %d correction factor" % row["links"], row["corrected_factor"], ref_row["factor"], 5e-3)
-    c.same("recommended links", program["recommended_links"], ref["recommended"])
+            c.close("row %d stored energy" % row["links"], row["stored_energy_j"], ref_row["energy"], 5e-3)
+    # The rule on the model's worst cases and the program's row warnings.
+    usable = []
+    for row, ref_row in zip(program["links_table"], ref["table"]):
+        if ref_row is None or "fault" in row or not ref_row["factor"]:
+            continue
+        c.close("row %d worst-case ripple" % row["links"], row["worst_ripple_out_v"], ref_row["worst"], 1e-6)
+        if (ref_row["worst"] <= ref["values"][1] and not ref_row["row"]["warning"]
+                and set(row["warnings"]) <= {"no_load_rise", "ringing"}):
+            usable.append((row["links"], ref_row["energy"]))
+    least = min((e for _, e in usable), default=None)
+    recommended = min((links for links, e in usable if e <= 1.25 * least), default=None)
+    c.same("recommended links", program["recommended_links"], recommended)
+    peak, capacitor_rms, choke_peak = ref["stress"]
+    stress = program["stress"]
+    c.close("capacitor peak", stress["capacitor_voltage_peak_v"], peak, 1e-6)
+    c.same("capacitor rating", stress["capacitor_rating_v"],
+           model.capacitor_rating(1.1 * max(peak, stress["switch_on_peak_v"])))
+    c.same("capacitors", len(stress["capacitor_ripple_current_a_rms"]), len(capacitor_rms))
+    for k, (program_value, value) in enumerate(zip(stress["capacitor_ripple_current_a_rms"], capacitor_rms), 1):
+        c.close("C%d ripple current" % k, program_value, value, 1e-6)
+    c.same("chokes", len(stress["choke_current_peak_a"]), len(choke_peak))
+    for k, (program_value, value) in enumerate(zip(stress["choke_current_peak_a"], choke_peak), 1):
+        c.close("L%d peak current" % k, program_value, value, 1e-6)
     return c
 
 
@@ -165,15 +232,15 @@ def main():
     args = parser.parse_args()
     rng = random.Random(args.seed)
     failed = 0
-    for _ in range(args.count):
-        texts, options = random_design(rng, args.max_links)
+    designs = FIXED_DESIGNS + [random_design(rng, args.max_links) for _ in range(args.count)]
+    for texts, options in designs:
         result = compare(texts, options, run_program(args.calc, texts, options))
         status = "ok" if not result.failures else "FAILED"
         print("%-6s %s" % (status, result.label), flush=True)
         for failure in result.failures:
             print("       " + failure)
         failed += bool(result.failures)
-    print("%d of %d designs disagree" % (failed, args.count))
+    print("%d of %d designs disagree" % (failed, len(designs)))
     return 1 if failed else 0
 
 

@@ -85,5 +85,18 @@ TEST(Help_page, LinksTable) {
     EXPECT_EQ(3, a.recommended_links);
 }
 
+// Every warning links to a section of its own on the page of assumptions and limits.
+TEST(Help_page, EveryWarningHasItsSection) {
+    std::ifstream file(std::string(QUIMBRELL_HELP_SOURCE) + "/analysis_limits.html", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    using enum Warning_code;
+    for (const Warning_code code : {Capacitance_impractical, Current_impractical, Rating_needs_stack, Ringing,
+                                    Mains_resonance, Single_phase_half_wave, No_load_rise}) {
+        const std::string anchor = "<a name=\"" + std::string(Warning_code_name(code)) + "\"></a>";
+        EXPECT_NE(std::string::npos, text.str().find(anchor)) << anchor;
+    }
+}
+
 }  // namespace
 }  // namespace quimbrell::analysis

@@ -122,7 +122,7 @@ TEST(Json, EveryNumberReadsBackToTheAnalysis) {
     EXPECT_EQ(a.corrected->factor, value_of("factor"));
     EXPECT_EQ(a.damping.resistance_ohm, value_of("resistance_ohm"));
     EXPECT_EQ(std::string::npos, json.find("\"response\""));
-    EXPECT_NE(std::string::npos, json.find("\"recommended_links\": 3\n"));
+    EXPECT_NE(std::string::npos, json.find("\"recommended_links\": 3,\n"));
     EXPECT_NE(std::string::npos, json.find("\"check_at_entered_frequency\": {"));
     EXPECT_NE(std::string::npos, json.find("\"series\": \"E12\""));
 

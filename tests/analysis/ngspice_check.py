@@ -8,8 +8,14 @@ For each design and variant: the exported netlist runs in ngspice as it is;
 ngspice's AC magnitude at the ripple frequency, times the input ripple, is the
 program's ripple to 1e-6; the highest point of ngspice's own sweep (refined by
 a second, narrow sweep) is the program's peak to 0.1 % in frequency and
-0.01 dB; and the netlist's transient run, as exported, settles to the
-program's ripple amplitude (within 2 %).
+0.01 dB; the .ac line sweeps f0 / 100 to 100 × f_r; the .tran line follows its rule, with the stop time from the
+independent model (reference_model.py): a hundred steps per ripple period, and
+long enough for the ripple to settle: twenty ripple periods, twenty periods of
+the lowest resonance, ten decay times of the slowest-dying peak, whichever is
+longest (within 1 %); and the netlist's transient run, as exported, settles
+to the program's ripple amplitude (within 2 %).
+Switched on, the ladder's highest capacitor voltage in ngspice's transient is
+the program's switch-on peak to 0.5 %.
 """
 
 import json
@@ -19,6 +25,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import reference_model as model  # noqa: E402
 
 # (texts, options, variants, transient run too)
 CASES = [
@@ -68,6 +77,22 @@ def variant_figures(analysis, variant):
     return damping["ripple_out_v"], (damping["peak_frequency_hz"], damping["peak_gain_db"])
 
 
+def variant_filter(analysis, texts, options, variant):
+    """The variant's circuit in the model, from the program's figures."""
+    option = lambda name: float(options[options.index(name) + 1]) if name in options else 0.0
+    d = analysis["design"]
+    l, c, rd, cd = d["inductance_h"], d["capacitance_f"], None, None
+    if variant == "corrected":
+        c = analysis["corrected"]["capacitance_f"]
+    elif variant == "standard":
+        l, c = analysis["standard"]["inductance_h"], analysis["standard"]["capacitance_f"]
+    elif variant == "damped":
+        c = analysis["corrected"]["capacitance_f"] if analysis["corrected"] else c
+        rd, cd = analysis["damping"]["resistance_ohm"], analysis["damping"]["capacitance_f"]
+    return model.Filter(int(texts[6]), l, c, d["load_resistance_ohm"], option("--choke-resistance"),
+                        option("--esr"), rd, cd)
+
+
 def check(calc, folder, texts, options, variant, transient, failures):
     label = "%s %s %s" % (" ".join(texts), " ".join(options), variant)
     analysis = json.loads(run([calc, "--analyse", "--format", "json", "--decimal-separator", "."] + options + texts).stdout)
@@ -88,6 +113,21 @@ def check(calc, folder, texts, options, variant, transient, failures):
     if plain.returncode != 0 or "error" in (plain.stdout + plain.stderr).lower():
         fail("ngspice rejects the netlist:\n" + plain.stdout + plain.stderr)
         return
+
+    # The AC sweep over the response range, f0 / 100 to 100 × f_r.
+    ac = [line.split() for line in netlist.splitlines() if line.startswith(".ac ")]
+    if len(ac) != 1 or ac[0][1:3] != ["dec", "100"] or abs(float(ac[0][3]) - low) > 1e-9 * low or \
+            abs(float(ac[0][4]) - high) > 1e-9 * high:
+        fail("expected .ac dec 100 %r %r: %r" % (low, high, ac))
+
+    tran = [line.split() for line in netlist.splitlines() if line.startswith(".tran ")]
+    filt = variant_filter(analysis, texts, options, variant)
+    stop = max([20 / min(f_r, filt.lowest_resonance())] + [10 * t for t in filt.decay_times(low, high)])
+    if len(tran) != 1 or len(tran[0]) != 5 or tran[0][3] != "0":
+        fail("not one .tran step stop 0 step line: %r" % tran)
+    elif (abs(float(tran[0][1]) - 1 / (100 * f_r)) > 1e-9 / f_r or tran[0][4] != tran[0][1]
+          or abs(float(tran[0][2]) - stop) > 0.01 * stop):
+        fail("%s: expected step %r, stop %r" % (" ".join(tran[0]), 1 / (100 * f_r), stop))
 
     at_ripple = spice(folder, "ripple", netlist, "ac lin 1 %r %r\nwrdata DATA vm(out)" % (f_r, f_r))[0][1] * a_in
     if abs(at_ripple - ripple) > 1e-6 * ripple:
@@ -118,6 +158,51 @@ def check(calc, folder, texts, options, variant, transient, failures):
     print("ok     " + label if not any(f.startswith(label) for f in failures) else "FAILED " + label, flush=True)
 
 
+# Switched on: (texts, options). The ladder the stress is of (corrected where
+# there is a correction) written here from the JSON figures, a 1 ns step of
+# U at its input; the highest node voltage (a capacitor with its ESR) over a
+# fine transient is the program's switch-on peak to 0.5 %.
+SWITCH_ON_CASES = [
+    (["5", "0.1", "27", "5.3", "8000", "2", "1"], []),
+    (["3", "0.05", "15", "1", "100", "2", "2"], []),
+    (["7", "0.04", "50", "3", "100", "2", "3"], []),
+    (["7", "0.04", "50", "3", "100", "2", "3"], ["--choke-resistance", "0.5", "--esr", "0.05"]),
+    (["267", "0.5", "400", "0.2", "50", "2", "1"], []),
+    (["20", "0.002", "300", "0.5", "50", "2", "8"], ["--esr", "0.01"]),
+]
+
+
+def check_switch_on(calc, folder, texts, options, failures):
+    label = "switch-on %s %s" % (" ".join(texts), " ".join(options))
+    a = json.loads(run([calc, "--analyse", "--format", "json", "--decimal-separator", "."] + options + texts).stdout)
+    d = a["design"]
+    n = int(texts[6])
+    l, r = d["inductance_h"], d["load_resistance_ohm"]
+    c = a["corrected"]["capacitance_f"] if a["corrected"] else d["capacitance_f"]
+    rl = float(options[options.index("--choke-resistance") + 1]) if "--choke-resistance" in options else 0.0
+    esr = float(options[options.index("--esr") + 1]) if "--esr" in options else 0.0
+    u = float(texts[2])
+    lines = ["switch-on", "v1 n0 0 pwl(0 0 1e-9 %r)" % u]
+    for k in range(1, n + 1):
+        lines.append("l%d n%d m%d %r" % (k, k - 1, k, l))
+        lines.append("rl%d m%d n%d %r" % (k, k, k, max(rl, 1e-9)))
+        lines.append("c%d n%d e%d %r" % (k, k, k, c))
+        lines.append("re%d e%d 0 %r" % (k, k, max(esr, 1e-9)))
+    lines.append("rload n%d 0 %r" % (n, r))
+    lines.append(".end")
+    period = 2 * math.pi * math.sqrt(l * c)
+    slow = period * n + 8 * r * c * n + 8 * l / r
+    nodes = " ".join("v(n%d)" % k for k in range(1, n + 1))
+    rows = spice(folder, "switch_on", "\n".join(lines) + "\n",
+                 "tran %r %r 0 %r uic\nwrdata DATA %s" % (period / 2000, 6 * slow, period / 2000, nodes))
+    peak = max(max(row[1::2]) for row in rows)
+    program = a["stress"]["switch_on_peak_v"]
+    if abs(peak - program) > 0.005 * peak:
+        failures.append("%s: ngspice %r V, program %r V" % (label, peak, program))
+    print(("ok     " if abs(peak - program) <= 0.005 * peak else "FAILED ") + label + " (%.5g V, ngspice %.5g V)"
+          % (program, peak), flush=True)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -127,7 +212,9 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         for texts, options, variants, transient in CASES:
             for variant in variants:
-                check(sys.argv[1], folder, texts, options, variant, transient and variant == "design", failures)
+                check(sys.argv[1], folder, texts, options, variant, transient, failures)
+        for texts, options in SWITCH_ON_CASES:
+            check_switch_on(sys.argv[1], folder, texts, options, failures)
     for failure in failures:
         print(failure)
     print("%d failures" % len(failures))

@@ -91,6 +91,40 @@ class Filter:
     def gain(self, freq):
         return abs(self.node_voltages(freq)[-1])
 
+    def stress(self, dc, amplitude, freq):
+        """What the parts stand with dc volts and a ripple of the amplitude at
+        freq at the input: the DC current dc / (r + n·rl) sets node k at
+        dc − k·I·rl, the ripple adds its amplitude there. Returns the largest
+        capacitor peak, the capacitors' ripple currents (rms) and the chokes'
+        peak currents, from the source side."""
+        w = 2 * math.pi * freq
+        current = dc / (self.r + self.n * self.rl)
+        nodes = self.node_voltages(freq)
+        previous = [1.0] + nodes[:-1]
+        peak = max(dc - (k + 1) * current * self.rl + amplitude * abs(v) for k, v in enumerate(nodes))
+        capacitor = [amplitude * abs(v / complex(self.esr, -1 / (w * self.c))) / math.sqrt(2) for v in nodes]
+        choke = [current + amplitude * abs((p - v) / complex(self.rl, w * self.l)) for p, v in zip(previous, nodes)]
+        return peak, capacitor, choke
+
+    def decay_times(self, lo, hi):
+        """For every peak of |H| above 0 dB from lo to hi: how long its
+        oscillation takes to fall by e, 1/σ of the pole σ ± jω behind it, from
+        the width of |H|² at its top (|H|² ≈ A / ((ω − ω_d)² + σ²) there)."""
+        times = []
+        for freq, _ in peaks(self, lo, hi, per_decade=250)[0]:
+            top = self.gain(freq) ** 2
+            h = 1e-4
+            while h > 1e-9 and min(self.gain(freq * (1 + h)), self.gain(freq * (1 - h))) ** 2 < 0.999 * top:
+                h /= 4
+            curvature = (self.gain(freq * (1 + h)) ** 2 - 2 * top + self.gain(freq * (1 - h)) ** 2) / (freq * h) ** 2
+            if curvature < 0:
+                times.append(1 / (2 * math.pi * math.sqrt(-2 * top / curvature)))
+        return times
+
+    def lowest_resonance(self):
+        """The lowest resonance of the lossless ladder, 2·f1·sin(π / (2(2n + 1)))."""
+        return 2 * math.sin(math.pi / (2 * (2 * self.n + 1))) / (2 * math.pi * math.sqrt(self.l * self.c))
+
 
 def golden_max(func, lo, hi, iterations=80):
     """Maximum of a unimodal function on [lo, hi]: (x, value)."""
@@ -162,6 +196,15 @@ def correction_factor(make_filter, freq, amplitude, target, per_decade=1000):
     return hi
 
 
+# The usual voltage ratings of aluminium electrolytic capacitors.
+RATINGS = [6.3, 10, 16, 25, 35, 50, 63, 80, 100, 160, 200, 250, 315, 350, 400, 450, 500, 630, 800, 1000]
+
+
+def capacitor_rating(voltage):
+    """The smallest rating not below the voltage; None above 1000 V."""
+    return next((r for r in RATINGS if r >= voltage), None)
+
+
 E_SERIES = {
     "E6": [10, 15, 22, 33, 47, 68],
     "E12": [10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82],
@@ -182,3 +225,80 @@ def standard_value(x, series):
             if value >= exact:
                 return value
         exponent += 1
+
+
+def tolerance_factors(lo, hi):
+    """The 9 factors 1 + (lo + (hi - lo)·i/8)/100 of a tolerance range in percent."""
+    return [1 + (lo + (hi - lo) * i / 8) / 100 for i in range(9)]
+
+
+def worst_ripple(make_filter, freq, amplitude, c_range=(-20, 20), l_range=(-10, 10)):
+    """The largest ripple over the 9 x 9 grid of capacitance and inductance
+    factors: (ripple, capacitance factor, inductance factor).
+    make_filter(kc, kl) builds the filter with every C x kc and every L x kl."""
+    best = None
+    for kc in tolerance_factors(*c_range):
+        for kl in tolerance_factors(*l_range):
+            ripple = amplitude * make_filter(kc, kl).gain(freq)
+            if best is None or ripple > best[0]:
+                best = (ripple, kc, kl)
+    return best
+
+
+
+def no_load_voltage(u, m):
+    """The peak of the m-pulse rectified sine whose mean is u."""
+    if m < 2:
+        return math.pi * u
+    return math.pi / (m * math.sin(math.pi / m)) * u
+
+
+def bleeder_resistance(l, m, f):
+    """The largest load resistance that keeps the choke current of an m-phase
+    rectifier continuous with the inductance l (None for one phase): the load
+    for which l is the critical inductance 2R / ((m² - 1)·m·ω)."""
+    if m < 2:
+        return None
+    return l * (m * m - 1) * m * (2 * math.pi * f) / 2
+
+
+def series_values_from(x, series, count):
+    """The first `count` series values >= x, ascending, as floats."""
+    values, value = [], standard_value(x, series)
+    while len(values) < count:
+        values.append(float(value))
+        value = _next_series_value(value, series)
+    return values
+
+
+def _next_series_value(value, series):
+    from fractions import Fraction
+
+    mantissas = E_SERIES[series]
+    exponent = 0
+    scaled = value
+    while scaled >= 100:
+        scaled /= 10
+        exponent += 1
+    while scaled < 10:
+        scaled *= 10
+        exponent -= 1
+    index = mantissas.index(int(scaled))
+    if index + 1 < len(mantissas):
+        return Fraction(mantissas[index + 1]) * Fraction(10) ** exponent
+    return Fraction(mantissas[0]) * Fraction(10) ** (exponent + 1)
+
+
+def stepped_standard(make_filter, l, c, series, freq, amplitude, target, steps=6):
+    """The standard values that meet the target in the worst case: for each
+    inductance step 0..steps the capacitance steps 0..steps, the first pair
+    that does it; else the unstepped pair. (l, c, worst, meets)."""
+    ls = series_values_from(l, series, steps + 1)
+    cs = series_values_from(c, series, steps + 1)
+    for lv in ls:
+        for cv in cs:
+            worst = worst_ripple(lambda kc, kl: make_filter(lv * kl, cv * kc), freq, amplitude)
+            if worst[0] <= target:
+                return lv, cv, worst[0], True
+    worst = worst_ripple(lambda kc, kl: make_filter(ls[0] * kl, cs[0] * kc), freq, amplitude)
+    return ls[0], cs[0], worst[0], False

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace quimbrell::analysis {
 namespace {
@@ -44,10 +48,58 @@ INSTANTIATE_TEST_SUITE_P(
         Snap_case{529.37e-6, Series::E12, 560e-6}, Snap_case{529.37e-6, Series::E6, 680e-6},
         Snap_case{1.234e5, Series::E24, 1.3e5}));
 
+// Every entry of every series, in every decade a filter part may need: the
+// entry stays, and a value just above the entry before it snaps to it. The
+// series are written out here as IEC 60063 states them, and each value is
+// read from its decimal text, so a wrong or missing entry in the program's
+// table fails its own row.
+struct Series_statement {
+    Series series;
+    const char* entries;  // one decade, as printed in the standard
+};
+
+const Series_statement Written_series[] = {
+    {Series::E6, "1.0 1.5 2.2 3.3 4.7 6.8"},
+    {Series::E12, "1.0 1.2 1.5 1.8 2.2 2.7 3.3 3.9 4.7 5.6 6.8 8.2"},
+    {Series::E24, "1.0 1.1 1.2 1.3 1.5 1.6 1.8 2.0 2.2 2.4 2.7 3.0 3.3 3.6 3.9 4.3 4.7 5.1 5.6 6.2 6.8 7.5 8.2 9.1"},
+};
+
+TEST(Standard_series, EveryEntryInEveryDecade) {
+    for (const auto& [series, entries] : Written_series) {
+        std::istringstream words(entries);
+        const std::vector<std::string> decade{std::istream_iterator<std::string>(words), {}};
+        double previous = 0;
+        for (int exponent = -9; exponent <= 3; ++exponent)
+            for (const std::string& entry : decade) {
+                const double value = std::stod(entry + "e" + std::to_string(exponent));
+                SCOPED_TRACE(testing::Message() << Series_name(series) << " " << entry << "e" << exponent);
+                EXPECT_EQ(value, Standard_value(value, series));
+                if (previous > 0) {
+                    EXPECT_EQ(value, Standard_value(std::nextafter(previous, HUGE_VAL), series));
+                }
+                EXPECT_EQ(value, Standard_value(std::nextafter(value, 0.0), series));
+                previous = value;
+            }
+    }
+}
+
 TEST(Series_names, ReadBack) {
     for (Series s : {Series::E6, Series::E12, Series::E24}) EXPECT_EQ(s, Series_named(Series_name(s)));
     EXPECT_FALSE(Series_named("E48"));
     EXPECT_FALSE(Series_named("e12"));
+}
+
+// The usual aluminium electrolytic voltage ratings, written out: every one
+// is its own rating, and a hair above the one before it is it too.
+TEST(Capacitor_ratings, EveryRatingOfTheList) {
+    const double ratings[] = {6.3, 10, 16, 25, 35, 50, 63, 80, 100, 160, 200, 250, 315, 350, 400, 450, 500, 630, 800, 1000};
+    double previous = 0;
+    for (const double rating : ratings) {
+        EXPECT_EQ(rating, Capacitor_rating(rating));
+        EXPECT_EQ(rating, Capacitor_rating(std::nextafter(previous, HUGE_VAL))) << "just above " << previous;
+        previous = rating;
+    }
+    EXPECT_FALSE(Capacitor_rating(std::nextafter(1000.0, HUGE_VAL)));
 }
 
 TEST(Capacitor_ratings, SmallestRatingNotBelowTheVoltage) {

@@ -214,8 +214,9 @@ private slots:
         const QStringList lines = Verdict_lines();
         QCOMPARE(Verdict_sign(), QString::fromUtf8(c.sign));
         QVERIFY(Content_enabled());
-        // Each example: the check, a resonance peak above +3 dB, and m = 2.
-        QCOMPARE(lines.size(), 3);
+        // Each example: the check, a resonance peak above +3 dB, m = 2, and the worst case.
+        QCOMPARE(lines.size(), 4);
+        QVERIFY(lines[3].startsWith(QStringLiteral("С допусками (ёмкость −20…+20 %, индуктивность −10…+10 %)")));
         const QString shapes[] = {c.check_shape, Resonance_shape, Entered_shape};
         const QList<double> figures[] = {Check_figures(a), Resonance_figures(a), Entered_figures(a)};
         for (int i = 0; i < 3; ++i) {
@@ -223,6 +224,42 @@ private slots:
             QCOMPARE(shown.shape, shapes[i]);
             Compare_figures(shown, figures[i], lines[i]);
         }
+    }
+
+    // Each warning: an icon and its text, a link to its section of the help.
+    void verdict_warnings_link_to_help() {
+        Open_on();
+        auto* list = f.In_analysis<QWidget>(QStringLiteral("Verdict_warnings"));
+        QVERIFY(list->isVisible());
+        const QStringList codes = {QStringLiteral("ringing"), QStringLiteral("no_load_rise")};
+        QCOMPARE(list->findChildren<QLabel*>(QStringLiteral("Warning_text")).size(), codes.size());
+        for (const QString& code : codes) {
+            auto* row = list->findChild<QWidget*>(QStringLiteral("Warning_") + code);
+            QVERIFY2(row, qPrintable(code));
+            auto* text = row->findChild<QLabel*>(QStringLiteral("Warning_text"));
+            QVERIFY(text->text().startsWith(QStringLiteral("<a href=\"%1\">").arg(code)));
+            QVERIFY(!row->findChildren<QLabel*>().front()->pixmap().isNull());
+        }
+    }
+
+    // With the chokes' resistance the load current that flows and the output
+    // DC voltage, and why the chokes' peak current falls below the entered load.
+    void values_show_the_dc_drop() {
+        Open_on();
+        f.In_analysis<QDoubleSpinBox>(QStringLiteral("Choke_resistance"))->setValue(0.5);
+        an::Options options;
+        options.choke_resistance = 0.5;
+        const an::Analysis a = Engine(options);
+        auto* table = f.In_analysis<QTableWidget>(QStringLiteral("Values_table"));
+        const QMap<QString, QStringList> rows = Table_rows(table);
+        Compare_figures(Read_figures(rows.value(QStringLiteral("Ток нагрузки, А")).value(0)), {a.load_current_a},
+                        QStringLiteral("ток"));
+        Compare_figures(Read_figures(rows.value(QStringLiteral("Выходное постоянное напряжение, В")).value(0)),
+                        {a.output_dc_v}, QStringLiteral("напряжение"));
+        QVERIFY(a.load_current_a < 3 && a.output_dc_v < 50);
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->item(r, 0)->text() == QStringLiteral("Ток нагрузки, А"))
+                QVERIFY(table->item(r, 1)->toolTip().contains(QStringLiteral("ниже введённого тока нагрузки")));
     }
 
     // The three-link example as it reads, to the digit.
@@ -233,7 +270,13 @@ private slots:
             lines.value(0),
             With_decimal_separator(QStringLiteral(
                 "Пульсация на выходе 0,0644 В больше заданной 0,04 В. Ёмкость каждого конденсатора нужно увеличить "
-                "в 1,121 раза, до 529,4 мкФ; стандартные номиналы (E12): 10 мГн, 560 мкФ — пульсация 0,0198 В.")));
+                "в 1,121 раза, до 529,4 мкФ; стандартные номиналы (E12): 10 мГн, 680 мкФ — пульсация 0,00962 В.")));
+        QCOMPARE(lines.value(3),
+                 With_decimal_separator(QStringLiteral(
+                     "С допусками (ёмкость −20…+20 %, индуктивность −10…+10 %) в худшем случае пульсация: расчёт — "
+                     "0,316 В (больше заданной), увеличенная ёмкость — 0,173 В (больше заданной), стандартные "
+                     "номиналы — 0,0334 В (не больше заданной). Для этого номиналы подняты по ряду: ёмкость на 1, "
+                     "индуктивность на 0 шаг(а).")));
         QCOMPARE(lines.value(2), With_decimal_separator(QStringLiteral(
                                      "Расчёт принимает частоту пульсаций равной m·f = 200 Гц. Если 100 Гц — частота "
                                      "самих пульсаций, фильтр пропустит 19,3 В из 7 В (+8,8 дБ).")));
@@ -262,6 +305,13 @@ private slots:
             {QStringLiteral("Сопротивление Rd, Ом"), {a.damping.resistance_ohm}},
             {QStringLiteral("Ёмкость Cd, мкФ"), {uF(a.damping.capacitance_f)}},
             {QStringLiteral("Наибольший подъём АЧХ с демпфированием, дБ"), {a.damping.peak_gain_db}},
+            {QStringLiteral("Пульсация в худшем случае, В"),
+             {a.worst.ripple_out_v, corrected(a.corrected->worst.ripple_out_v), a.standard.worst.ripple_out_v}},
+            {QStringLiteral("Пик напряжения на конденсаторе при включении, В"), {a.stress.switch_on_peak_v}},
+            {QStringLiteral("Напряжение холостого хода, В"), {a.stress.no_load_voltage_v}},
+            {QStringLiteral("Ток нагрузки, А"), {a.load_current_a}},
+            {QStringLiteral("Выходное постоянное напряжение, В"), {a.output_dc_v}},
+            {QStringLiteral("Мощность резистора Rd, Вт"), {a.damping.resistor_power_w}},
         };
         QList<std::pair<QString, QList<double>>> per_link;
         for (int i = 0; i < a.design.links; ++i) {
@@ -397,9 +447,10 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::addColumn<double>("value");
         QTest::addColumn<QStringList>("standard");  // L (mH) and C (µF) of the standard column; empty: as E12
+        // Stepped up the series until the worst case over the tolerances meets the target.
         QTest::newRow("E6") << "Series" << 0.0 << QStringList({"10", "680"});
-        QTest::newRow("E12") << "Series" << 1.0 << QStringList({"10", "560"});
-        QTest::newRow("E24") << "Series" << 2.0 << QStringList({"9,1", "560"});
+        QTest::newRow("E12") << "Series" << 1.0 << QStringList({"10", "680"});
+        QTest::newRow("E24") << "Series" << 2.0 << QStringList({"9,1", "750"});
         QTest::newRow("choke resistance") << "Choke_resistance" << 0.5 << QStringList();
         QTest::newRow("ESR") << "Esr" << 0.02 << QStringList();
     }

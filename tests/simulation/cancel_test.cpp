@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <thread>
 
 namespace quimbrell::test {
@@ -52,7 +55,13 @@ TEST(Simulation_limits, A_fine_time_step_stops_at_the_point_limit) {
     EXPECT_EQ(result.Waveforms.First_choke_current.size(), std::size_t(Max_points));
     const auto figures = Power_on_of(result);
     EXPECT_FALSE(figures.Settling_time_s.has_value());
-    EXPECT_NEAR(figures.Simulated_time_s, Max_points / (Steps_per_ripple_period * 1e6), 1e-4);
+    EXPECT_NEAR(figures.Simulated_time_s, Max_points / (100 * 1e6), 1e-4);  // a hundred steps per ripple period
+    // The resonance lies five decades below the ripple, still inside the AC
+    // sweep: the peak of |H| = 1 / |1 − ω²LC + jωL/R|, at ω0·√(1 − 2ζ²).
+    const double omega_0 = 1 / std::sqrt(ladder.Inductance * ladder.Capacitance);
+    const double zeta = std::sqrt(ladder.Inductance / ladder.Capacitance) / (2 * ladder.Load_resistance);
+    const double resonance = omega_0 * std::sqrt(1 - 2 * zeta * zeta) / (2 * std::numbers::pi);
+    EXPECT_NEAR(figures.Lowest_resonance_hz, resonance, 0.005 * resonance);
 }
 
 TEST(Simulation_progress, Rises_from_0_to_1_and_the_waveforms_are_whole) {
@@ -74,6 +83,30 @@ TEST(Simulation_progress, Rises_from_0_to_1_and_the_waveforms_are_whole) {
         EXPECT_EQ(waves.Capacitors[2].Name, "C3");
         EXPECT_EQ(waves.First_choke, "L1");
     }
+}
+
+// A load step runs three stages, each a third of the bar: a run that ends by
+// its point limit reports each stage up to the end of its third, in order.
+TEST(Simulation_progress, A_load_step_fills_each_third_in_turn) {
+    std::vector<double> reports;
+    const auto outcome = Simulate({Ladder_netlist(Fine_time_step()), Simulation_scenario::Load_step, 0},
+                                  [&](double fraction) { reports.push_back(fraction); });
+    ASSERT_TRUE(std::holds_alternative<Simulation_result>(outcome));
+    // A third of the points each; a stage after the first drops its first point, the last one's.
+    EXPECT_EQ(std::get<Simulation_result>(outcome).Waveforms.Time.size(), std::size_t(3 * (Max_points / 3) - 2));
+    for (const double end : {1 / 3.0, 2 / 3.0, 1.0}) {
+        SCOPED_TRACE(end);
+        const auto near_end = std::find_if(reports.begin(), reports.end(),
+                                           [&](double r) { return r >= end - 0.08 && r < end; });
+        EXPECT_NE(near_end, reports.end()) << testing::PrintToString(reports);
+    }
+    EXPECT_EQ(reports.back(), 1);
+    EXPECT_LT(reports[reports.size() - 2], 1);
+    // Each stage goes on from where the one before ended: the bar never
+    // stands still while points come in.
+    std::size_t same = 1, longest = 1;
+    for (std::size_t i = 1; i < reports.size(); ++i) longest = std::max(longest, same = reports[i] == reports[i - 1] ? same + 1 : 1);
+    EXPECT_LE(longest, 2u) << testing::PrintToString(reports);
 }
 
 // The run must outlast several progress reports (about ten a second), or

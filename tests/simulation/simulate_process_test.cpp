@@ -3,6 +3,8 @@
 // steady-state analysis, the CSV, exit statuses and Ctrl+C.
 #include "analysis.h"
 #include "json.h"
+#include "json_shape.h"
+#include "number_format.h"
 #include "process.h"
 #include "stress.h"
 
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include <unistd.h>
@@ -20,6 +23,7 @@
 namespace quimbrell::test {
 namespace {
 
+using testing_support::Json_shape;
 using testing_support::Process_result;
 using testing_support::Read_file;
 using testing_support::Temporary_folder;
@@ -58,12 +62,44 @@ analysis::Analysis Three_link_analysis() {
     return std::get<analysis::Analysis>(analysis::Analyse(input, Decimal_separator::dot()));
 }
 
+// Every key of --simulate --format json with its type, and nothing else.
+const std::set<std::string> Common_keys = {"scenario string", "variant string", "source_resistance_ohm number",
+                                           "supply_voltage_v number", "simulated_time_s number",
+                                           "lowest_resonance_hz number"};
+
+std::set<std::string> With(std::set<std::string> keys, const std::set<std::string>& more) {
+    keys.insert(more.begin(), more.end());
+    return keys;
+}
+
+const std::set<std::string> Power_on_keys = With(
+    Common_keys, {"final_output_v number", "output_peak_v number", "output_peak_time_s number",
+                  "output_peak_percent number", "capacitor_peak_v number", "capacitor_peak_name string",
+                  "inrush_current_a number", "inrush_time_s number", "settling_time_s number",
+                  "ripple_frequency_hz number", "ripple_out_v number", "ripple_periods number",
+                  "steady_ripple_out_v number", "ripple_agrees boolean", "capacitor_steady_peak_v number",
+                  "capacitor_rating_v number", "capacitor_rating_basis string"});
+
+const std::set<std::string> Load_step_keys =
+    With(Common_keys, {"load_resistance_ohm number", "step_down_time_s number", "step_up_time_s number",
+                       "output_max_v number", "output_max_time_s number", "output_min_v number",
+                       "output_min_time_s number", "settling_times_s array", "settling_times_s[] number"});
+
+const std::set<std::string> Waveform_keys = {
+    "waveforms object",       "waveforms.time_s array",           "waveforms.time_s[] number",
+    "waveforms.output_v array", "waveforms.output_v[] number",    "waveforms.capacitors array",
+    "waveforms.capacitors[] object", "waveforms.capacitors[].name string",
+    "waveforms.capacitors[].voltage_v array", "waveforms.capacitors[].voltage_v[] number",
+    "waveforms.first_choke string", "waveforms.first_choke_current_a array",
+    "waveforms.first_choke_current_a[] number"};
+
 // The figures of the issue: switched on, the three-link example's output
 // rises to 89 V, 78 % above its 50 V; settled, its ripple is the analysis'.
 TEST(Simulate_command, ThreeLinkPowerOnBesideTheSteadyState) {
     const auto r = Calc({"--simulate", "power-on", "--format", "json", "--progress"});
     ASSERT_EQ(0, r.status) << r.err;
     const std::string& out = r.out;
+    EXPECT_EQ(Power_on_keys, Json_shape(out));
     EXPECT_NEAR(89.0, Number(out, "output_peak_v"), 0.01 * 89);
     EXPECT_NEAR(78.0, Number(out, "output_peak_percent"), 1);
     EXPECT_NEAR(11.1e-3, Number(out, "output_peak_time_s"), 0.2e-3);
@@ -110,6 +146,7 @@ TEST(Simulate_command, ThreeLinkPowerOnBesideTheSteadyState) {
 TEST(Simulate_command, LoadStepKeys) {
     const auto r = Calc({"--simulate", "load-step", "--format=json", "--variant", "damped"});
     ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(Load_step_keys, Json_shape(r.out));
     EXPECT_EQ("\"load-step\"", Member(r.out, "scenario"));
     EXPECT_EQ("\"damped\"", Member(r.out, "variant"));
     EXPECT_GT(Number(r.out, "output_max_v"), 50);  // the load current halved: the output rises ...
@@ -125,6 +162,7 @@ TEST(Simulate_command, CsvRowsAreTheWaveforms) {
     const std::string path = folder / "power-on.csv";
     const auto r = Calc({"--simulate", "--format", "json", "--waveforms", "--csv", path}, {"3", "0.05", "15", "1", "100", "2", "2"});
     ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(With(Power_on_keys, Waveform_keys), Json_shape(r.out));
     const std::string csv = Read_file(path);
     std::istringstream rows(csv);
     std::string header, row;
@@ -215,6 +253,7 @@ TEST(Simulate_command, MessageAsJson) {
     const auto r = Calc({"--simulate", "--format", "json"}, Bad_links);
     EXPECT_EQ(1, r.status);
     EXPECT_EQ("", r.err);
+    EXPECT_EQ((std::set<std::string>{"message string"}), Json_shape(r.out));
     EXPECT_EQ(analysis::Message_json("В поле ввода \"Число LC-звеньев фильтра\" введены нечисловые данные. Введите, "
                                      "пожалуйста, число."),
               r.out);
@@ -271,18 +310,21 @@ TEST(Simulate_command, MaxPointsKeepsThePeaks) {
 }
 
 // At a ripple of 1e-9 Hz the run ends at its 2 s limit long before the
-// switch-on peak: no rating, and the basis says why.
-TEST(Simulate_command, NoRatingFromARunShortOfThePeak) {
+// switch-on peak: the rating falls back to the analysis' exact switch-on
+// peak, and the basis says so.
+TEST(Simulate_command, RatingFromTheExactPeakWhenTheRunFallsShort) {
     const std::vector<std::string> slow = {"7", "0.04", "50", "3", "1e-9", "2", "3"};
     const auto json = Calc({"--simulate", "--format", "json"}, slow);
     ASSERT_EQ(0, json.status) << json.err;
-    EXPECT_EQ("null", Member(json.out, "capacitor_rating_v"));
-    EXPECT_EQ("\"peak-not-reached\"", Member(json.out, "capacitor_rating_basis"));
+    EXPECT_EQ("\"exact-switch-on\"", Member(json.out, "capacitor_rating_basis"));
     EXPECT_EQ("2", Member(json.out, "simulated_time_s"));
+    const auto analysed = Calc({"--analyse", "--format", "json"}, slow);
+    const double exact = std::stod(Member(analysed.out, "switch_on_peak_v"));
+    const auto rating = analysis::Capacitor_rating_with_power_on(std::stod(Member(json.out, "capacitor_steady_peak_v")), exact);
+    EXPECT_EQ(analysis::Shortest_text(*rating.rating_v), Member(json.out, "capacitor_rating_v"));
     const auto text = Calc({"--simulate"}, slow);
-    EXPECT_NE(std::string::npos,
-              text.out.find("Capacitor rating: none: the run ended at 2 s, before the switch-on peak was passed"))
-        << text.out;
+    EXPECT_NE(std::string::npos, text.out.find("and the analysis' exact switch-on peak")) << text.out;
+    EXPECT_NE(std::string::npos, text.out.find("the run ended at 2 s, before the switch-on peak was passed")) << text.out;
     // A run that passed its peak keeps its rating.
     EXPECT_EQ("\"power-on\"", Member(Calc({"--simulate", "--format", "json"}).out, "capacitor_rating_basis"));
 }

@@ -67,11 +67,16 @@ void Links_tab::Show(const analysis::Analysis& a, const QString& s) {
     explanation_->setText(
         recommended
             ? QStringLiteral(
-                  "Рекомендуемое число звеньев — %1 (★): из вариантов без резонанса, которые после "
-                  "увеличения ёмкости обеспечивают заданную пульсацию, у него наименьшая запасённая энергия — "
-                  "мера размеров и стоимости дросселей и конденсаторов.")
+                  "Рекомендуемое число звеньев — %1 (★): наименьшее, у которого запасённая энергия (мера размеров "
+                  "и стоимости дросселей и конденсаторов) не больше чем на 25 % превышает наименьшую. "
+                  "Выбор — из вариантов без резонанса, стандартные номиналы которых после увеличения ёмкости "
+                  "обеспечивают заданную пульсацию и в худшем случае допусков, и без предупреждений, кроме "
+                  "подъёма напряжения на холостом ходу и звона, который устраняет демпфирующая цепь.")
                   .arg(*recommended)
-            : QStringLiteral("Ни один вариант от 1 до 8 звеньев не обеспечивает заданную пульсацию без резонанса."));
+            : QStringLiteral(
+                  "Ни один вариант от 1 до 8 звеньев не подходит: нужен вариант без резонанса, стандартные "
+                  "номиналы которого обеспечивают заданную пульсацию в худшем случае допусков, без предупреждений "
+                  "о непрактичных элементах, номинале выше 450 В или резонансе у частоты сети."));
 
     table_->setRowCount(static_cast<int>(rows_.size()));
     int chosen_row = -1;
@@ -92,6 +97,15 @@ void Links_tab::Show(const analysis::Analysis& a, const QString& s) {
                   << optional(row.stored_energy_j, 1, 4);
             if (row.resonance_warning) notes << QStringLiteral("возможен резонанс");
             if (!row.corrected_factor) notes << QStringLiteral("увеличение ёмкости не помогает");
+            else if (!row.meets_target_worst_case) notes << QStringLiteral("с допусками пульсация больше заданной");
+            for (const analysis::Warning_code code : row.warnings) {
+                using analysis::Warning_code;
+                if (code == Warning_code::Capacitance_impractical) notes << QStringLiteral("конденсатор непрактичен");
+                if (code == Warning_code::Current_impractical) notes << QStringLiteral("токи непрактичны");
+                if (code == Warning_code::Rating_needs_stack) notes << QStringLiteral("номинал выше 450 В");
+                if (code == Warning_code::Mains_resonance) notes << QStringLiteral("резонанс у частоты сети");
+                if (code == Warning_code::Single_phase_half_wave) notes << QStringLiteral("одна фаза");
+            }
         }
         if (row.links == a.design.links) notes << QStringLiteral("в расчёте");
         if (recommended && row.links == *recommended) notes.prepend(QStringLiteral("★ рекомендуется"));

@@ -90,6 +90,7 @@ Power_on_result Power_on(Reader& r) {
     const QString basis = r.Text("capacitor_rating_basis");
     p.rating_by_power_on = basis == QLatin1String("power-on");
     p.peak_not_reached = basis == QLatin1String("peak-not-reached");
+    p.rating_by_exact_peak = basis == QLatin1String("exact-switch-on");
     return p;
 }
 

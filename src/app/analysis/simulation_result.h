@@ -33,6 +33,7 @@ struct Power_on_result {
     std::optional<double> capacitor_rating_v;  // none: above 1000 V
     bool rating_by_power_on = false;        // the power-on peak decided the rating, not 1.2 x the steady peak
     bool peak_not_reached = false;          // the run ended before the switch-on peak: no rating
+    bool rating_by_exact_peak = false;      // it ended before the peak: rated by the analysis' exact switch-on peak
 };
 
 struct Load_step_result {

@@ -94,6 +94,11 @@ std::vector<Figure_row> Power_on_rows(const Power_on_result& p, const QString& c
                                 : QStringLiteral("более 1000 В")},
     };
     if (p.peak_not_reached) return rows;
+    if (p.rating_by_exact_peak) {
+        rows.push_back({QStringLiteral("Номинал определяет"),
+                        QStringLiteral("точный пик при включении из анализа: моделирование закончилось раньше пика")});
+        return rows;
+    }
     const QString steady = QStringLiteral("%1 × %2 = %3")
                                .arg(t.Factor(1.2), t.Volts(p.capacitor_steady_peak_v), t.Volts(1.2 * p.capacitor_steady_peak_v));
     rows.push_back({QStringLiteral("Номинал определяет"),

@@ -27,7 +27,78 @@ constexpr int Columns = 4;  // the quantity, then the design, the corrected desi
 struct Row {
     QString caption;
     QStringList values;
+    QString tooltip = {};
 };
+
+QString Pair(const QString& first, const QString& second) { return first + QStringLiteral("; ") + second; }
+
+// The tolerances and the worst case, switch-on and no load, the DC drop, and
+// the damping's options and parts.
+void Add_robustness_rows(std::vector<Row>& rows, const analysis::Analysis& a, const QString& s) {
+    const auto n3 = [&s](double value) { return Number_text(value, 3, s); };
+    const auto n4 = [&s](double value) { return Number_text(value, 4, s); };
+    const QString none = QStringLiteral("—");
+    const auto range = [&s](const analysis::Tolerance_range& r) {
+        QString text = Number_text(r.low_pct, 3, s) + QStringLiteral(" … ") + Number_text(r.high_pct, 3, s);
+        return text.replace(QLatin1Char('-'), QChar(0x2212));
+    };
+    const auto verdict = [](const analysis::Worst_case& w) {
+        return w.meets_target ? QStringLiteral("да") : QStringLiteral("нет");
+    };
+    const analysis::Stress& st = a.stress;
+    const std::optional<analysis::Correction>& corrected = a.corrected;
+
+    rows.push_back({QStringLiteral("Допуски и худший случай"), {}});
+    rows.push_back({QStringLiteral("Допуск ёмкости, %"), {range(a.options.capacitor_tolerance)}});
+    rows.push_back({QStringLiteral("Допуск индуктивности, %"), {range(a.options.inductor_tolerance)}});
+    rows.push_back({QStringLiteral("Пульсация в худшем случае, В"),
+                    {n3(a.worst.ripple_out_v), corrected ? n3(corrected->worst.ripple_out_v) : none,
+                     n3(a.standard.worst.ripple_out_v)},
+                    QStringLiteral("Наибольшая пульсация, когда все конденсаторы и все дроссели отклоняются от "
+                                   "номинала в пределах допусков (сетка 9 × 9)")});
+    rows.push_back({QStringLiteral("Заданная пульсация в худшем случае обеспечена"),
+                    {verdict(a.worst), corrected ? verdict(corrected->worst) : none, verdict(a.standard.worst)}});
+    rows.push_back({QStringLiteral("Стандартные номиналы подняты по ряду (C; L), шагов"),
+                    {none, none,
+                     QStringLiteral("%1; %2").arg(a.standard.capacitance_steps).arg(a.standard.inductance_steps)}});
+
+    rows.push_back({QStringLiteral("Включение и холостой ход"), {}});
+    rows.push_back({QStringLiteral("Пик напряжения на конденсаторе при включении, В"), {n4(st.switch_on_peak_v)},
+                    QStringLiteral("Наибольшее напряжение на выводах конденсаторов, когда напряжение U подаётся на "
+                                   "разряженный фильтр (без пульсаций)")});
+    rows.push_back({QStringLiteral("Номинал выбран по"),
+                    {st.capacitor_rating_basis == analysis::Rating_basis::Power_on
+                         ? QStringLiteral("пику при включении × 1,1 (сеть +10 %)").replace(QStringLiteral(","), s)
+                         : QStringLiteral("установившемуся пику × 1,1 (сеть +10 %)").replace(QStringLiteral(","), s)}});
+    rows.push_back({QStringLiteral("Напряжение холостого хода, В"), {n4(st.no_load_voltage_v)},
+                    QStringLiteral("Пик выпрямленного напряжения со средним U: до него поднимается выход фильтра с "
+                                   "индуктивным входом без нагрузки")});
+    rows.push_back({QStringLiteral("Номинальное напряжение без балластного резистора, В"),
+                    {st.capacitor_rating_no_load_v ? n3(*st.capacitor_rating_no_load_v) : QStringLiteral("более 1000")}});
+    rows.push_back({QStringLiteral("Балластный резистор: сопротивление, Ом; мощность, Вт"),
+                    {st.bleeder_resistance_ohm ? Pair(n4(*st.bleeder_resistance_ohm), n3(*st.bleeder_power_w)) : none},
+                    QStringLiteral("Наибольшее сопротивление нагрузки, при котором ток дросселя ещё непрерывен")});
+
+    const QString why_less = QStringLiteral(
+        "С сопротивлением обмоток дросселей ток нагрузки U / (R + n·R_L) меньше введённого, а выходное напряжение "
+        "ниже U: поэтому пиковый ток дросселя может оказаться ниже введённого тока нагрузки.");
+    rows.push_back({QStringLiteral("Постоянный ток"), {}});
+    rows.push_back({QStringLiteral("Ток нагрузки, А"), {n4(a.load_current_a)}, why_less});
+    rows.push_back({QStringLiteral("Выходное постоянное напряжение, В"), {n4(a.output_dc_v)}, why_less});
+    rows.push_back({QStringLiteral("Мощность потерь в каждом дросселе, Вт"), {n3(a.choke_loss_w)}});
+
+    rows.push_back({QStringLiteral("Демпфирование: варианты и детали"), {}});
+    rows.push_back({QStringLiteral("Мощность резистора Rd, Вт"), {n3(a.damping.resistor_power_w)}});
+    for (const analysis::Damping_option& o : a.damping.options)
+        rows.push_back({QStringLiteral("Cd = %1·C: Rd, Ом; подъём АЧХ, дБ").arg(n3(o.capacitance_ratio)),
+                        {Pair(n4(o.resistance_ohm), Decibel_text(o.peak_gain_db, s))}});
+    rows.push_back({QStringLiteral("Стандартные Rd (E24), Ом; Cd (%1), мкФ").arg(Series_label(a.options.series)),
+                    {Pair(n3(a.damping.standard.resistance_ohm), n4(Microfarads(a.damping.standard.capacitance_f)))}});
+    rows.push_back({QStringLiteral("Подъём АЧХ со стандартными Rd и Cd, дБ"),
+                    {Decibel_text(a.damping.standard.peak_gain_db, s)}});
+    rows.push_back({QStringLiteral("Мощность стандартного резистора Rd, Вт"),
+                    {n3(a.damping.standard.resistor_power_w)}});
+}
 
 }  // namespace
 
@@ -113,7 +184,11 @@ void Values_tab::Show(const analysis::Analysis& a, const QString& s) {
                         {Number_text(a.stress.capacitor_ripple_current_a_rms[i], 3, s)}});
     for (std::size_t i = 0; i < a.stress.choke_current_peak_a.size(); ++i)
         rows.push_back({QStringLiteral("Пиковый ток дросселя L%1, А").arg(i + 1),
-                        {Number_text(a.stress.choke_current_peak_a[i], 3, s)}});
+                        {Number_text(a.stress.choke_current_peak_a[i], 3, s)},
+                        a.options.choke_resistance > 0
+                            ? QStringLiteral("Постоянный ток U / (R + n·R_L) плюс амплитуда тока пульсаций; с "
+                                             "сопротивлением обмоток он меньше введённого тока нагрузки")
+                            : QString()});
     const std::string& wire = a.filter.Label_texts_shown[Result_kind::Wire_diameter];
     rows.push_back({QStringLiteral("Диаметр провода обмотки дросселя (по расчёту), мм"),
                     {wire.empty() ? none : QString::fromStdString(wire)}});
@@ -122,6 +197,7 @@ void Values_tab::Show(const analysis::Analysis& a, const QString& s) {
     rows.push_back({QStringLiteral("Ёмкость Cd, мкФ"), {uf(a.damping.capacitance_f)}});
     rows.push_back(
         {QStringLiteral("Наибольший подъём АЧХ с демпфированием, дБ"), {Decibel_text(a.damping.peak_gain_db, s)}});
+    Add_robustness_rows(rows, a, s);
 
     table_->clearSpans();
     table_->setRowCount(static_cast<int>(rows.size()));
@@ -131,6 +207,7 @@ void Values_tab::Show(const analysis::Analysis& a, const QString& s) {
     for (int r = 0; r < table_->rowCount(); ++r) {
         const Row& row = rows[static_cast<std::size_t>(r)];
         auto* caption = new QTableWidgetItem(row.caption);
+        caption->setToolTip(row.tooltip);
         if (row.values.isEmpty()) {
             QFont bold = caption->font();
             bold.setBold(true);
@@ -143,6 +220,7 @@ void Values_tab::Show(const analysis::Analysis& a, const QString& s) {
         for (int c = 1; c < Columns; ++c) {
             auto* cell = new QTableWidgetItem(row.values.value(c - 1));
             cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            cell->setToolTip(row.tooltip);
             table_->setItem(r, c, cell);
         }
     }

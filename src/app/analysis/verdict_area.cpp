@@ -4,7 +4,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QHBoxLayout>
+#include <QStyle>
+#include <QUrl>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,6 +32,15 @@ Look Look_of(Verdict_kind kind) {
         case Verdict_kind::Message: break;
     }
     return {QColor(0xe6, 0xe6, 0xe6), QColor(0x55, 0x55, 0x55), "сообщение"};
+}
+
+// The help page on the analysis' assumptions and limits, beside the program.
+constexpr char Limits_page[] = "help/analysis_limits.html";
+
+void Open_help_section(const QString& code) {
+    QUrl page = QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(Limits_page)));
+    page.setFragment(code);
+    QDesktopServices::openUrl(page);
 }
 
 }  // namespace
@@ -75,7 +90,8 @@ private:
     Verdict_kind kind_ = Verdict_kind::Message;
 };
 
-Verdict_area::Verdict_area(QWidget* parent) : QFrame(parent), sign_(new Verdict_sign(this)), text_(new QLabel(this)) {
+Verdict_area::Verdict_area(QWidget* parent)
+    : QFrame(parent), sign_(new Verdict_sign(this)), text_(new QLabel(this)), warnings_(new QWidget(this)) {
     setObjectName(QStringLiteral("Verdict"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
@@ -96,7 +112,15 @@ Verdict_area::Verdict_area(QWidget* parent) : QFrame(parent), sign_(new Verdict_
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(10);
     layout->addWidget(sign_, 0, Qt::AlignTop);
-    layout->addWidget(text_, 1);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    column->addWidget(text_);
+    warnings_->setObjectName(QStringLiteral("Verdict_warnings"));
+    auto* list = new QVBoxLayout(warnings_);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(2);
+    column->addWidget(warnings_);
+    layout->addLayout(column, 1);
 }
 
 void Verdict_area::Show(const Verdict& verdict) {
@@ -107,6 +131,33 @@ void Verdict_area::Show(const Verdict& verdict) {
     setPalette(colours);
     sign_->Set(verdict.kind);
     text_->setText(verdict.lines.join(QLatin1Char('\n')));
+
+    auto* list = static_cast<QVBoxLayout*>(warnings_->layout());
+    while (QLayoutItem* item = list->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const QPixmap icon = style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16);
+    for (const Verdict_warning& w : verdict.warnings) {
+        auto* row = new QWidget(warnings_);
+        row->setObjectName(QStringLiteral("Warning_") + w.code);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* sign = new QLabel(row);
+        sign->setPixmap(icon);
+        sign->setAccessibleName(QStringLiteral("предупреждение"));
+        auto* text = new QLabel(row);
+        text->setObjectName(QStringLiteral("Warning_text"));
+        text->setWordWrap(true);
+        text->setTextFormat(Qt::RichText);
+        text->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(w.code, w.text.toHtmlEscaped()));
+        text->setToolTip(QStringLiteral("Подробнее — в справке «Допущения и пределы анализа»"));
+        connect(text, &QLabel::linkActivated, this, Open_help_section);
+        line->addWidget(sign, 0, Qt::AlignTop);
+        line->addWidget(text, 1);
+        list->addWidget(row);
+    }
+    warnings_->setVisible(!verdict.warnings.empty());
 }
 
 }  // namespace quimbrell::analysis_window

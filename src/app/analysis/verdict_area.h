@@ -23,6 +23,7 @@ public:
 private:
     Verdict_sign* sign_;
     QLabel* text_;
+    QWidget* warnings_;  // a row per warning: its icon and its text, a link to its help section
 };
 
 }  // namespace quimbrell::analysis_window
