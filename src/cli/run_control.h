@@ -1,22 +1,11 @@
 // SPDX-License-Identifier: MIT
-// What the ngspice modes of quimbrell-calc share while a run goes on:
-// stopping on SIGINT or SIGTERM, and progress lines.
+// What the ngspice modes of quimbrell-calc share while a run goes on: the
+// progress lines (stopping is Stop_on_signals, stop_signals.h).
 #pragma once
 
 #include "simulation.h"
 
-#include <atomic>
-
 namespace quimbrell::cli {
-
-// Set by SIGINT or SIGTERM once Catch_stop_signals has run: a run stops at
-// its next look at it.
-extern std::atomic<bool> Stop_requested;
-
-void Catch_stop_signals();
-
-// 128 + the signal that stopped the run (SIGINT when none was caught).
-int Stopped_status();
 
 // "progress N" lines on standard error, one whenever the whole percentage
 // changes; nothing when not wanted.

@@ -51,6 +51,10 @@ std::optional<std::string> Simulate_combination_error(const Simulate_options& s,
     }
     if (a.requested) return "--simulate cannot be combined with --analyse";
     if (a.netlist_path || a.response) return "--netlist and --response belong to --analyse, not --simulate";
+    return Waveform_option_error(s, a);
+}
+
+std::optional<std::string> Waveform_option_error(const Simulate_options& s, const Analyse_options& a) {
     if (s.waveforms && !a.json) return "--waveforms needs --format json";
     if (s.csv_path == "-" && a.json)
         return "--csv - writes the CSV to standard output, where --format json cannot go too";

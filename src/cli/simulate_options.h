@@ -37,6 +37,10 @@ bool Take_simulate_option(Simulate_options& options, std::string_view name, std:
 std::optional<std::string> Simulate_combination_error(const Simulate_options& simulate,
                                                       const Analyse_options& analyse);
 
+// What is wrong with the options of the waveforms a long mode writes
+// (--waveforms, --csv -, --max-points), if anything.
+std::optional<std::string> Waveform_option_error(const Simulate_options& simulate, const Analyse_options& analyse);
+
 // The usage lines of the simulation and its part of --help.
 const char* Simulate_usage_text();
 const char* Simulate_help_text();

@@ -5,8 +5,9 @@
 #include "exit_status.h"
 #include "netlist.h"
 #include "number_format.h"
-#include "report_output.h"
+#include "output_stream.h"
 #include "run_control.h"
+#include "stop_signals.h"
 #include "supply_output.h"
 
 #include <cfloat>
@@ -127,7 +128,8 @@ int Run_supply(const Options& options, Decimal_separator separator) {
         return Message_shown;
     }
 
-    Catch_stop_signals();
+    const Stop_on_signals stop;
+    const bool to_standard_output = run.csv_path == "-";
     const Progress_function lines = Progress_lines(run.progress || isatty(STDERR_FILENO));
     Supply_request request{s, *netlist, Lowest_resonance(a)};
     Supply_report report;
@@ -139,8 +141,7 @@ int Run_supply(const Options& options, Decimal_separator separator) {
             std::fprintf(stderr, "secondary-voltage step %d: %s V gives %s V at the output\n", run,
                          analysis::Shortest_text(voltage).c_str(), analysis::Shortest_text(output_dc).c_str());
         };
-        auto solved = Solve_secondary_voltage(request, *ladder, report.target_dc_v, lines, step, &Stop_requested);
-        if (Stop_requested.load() || std::holds_alternative<Simulation_cancelled>(solved)) return Stopped_status();
+        auto solved = Solve_secondary_voltage(request, *ladder, report.target_dc_v, lines, step);
         if (const auto* failure = std::get_if<Simulation_failure>(&solved))
             return Flushed(Show_message(failure->Message, shared.json));
         auto& found = std::get<Supply_solved>(solved);
@@ -148,8 +149,7 @@ int Run_supply(const Options& options, Decimal_separator separator) {
         report.solved_voltage_v = found.Voltage;
         report.result = std::move(found.Result);
     } else {
-        auto simulated = Simulate_supply(request, lines, &Stop_requested);
-        if (Stop_requested.load() || std::holds_alternative<Simulation_cancelled>(simulated)) return Stopped_status();
+        auto simulated = Simulate_supply(request, lines);
         if (const auto* failure = std::get_if<Simulation_failure>(&simulated))
             return Flushed(Show_message(failure->Message, shared.json));
         report.result = std::move(std::get<Supply_result>(simulated));
@@ -157,11 +157,24 @@ int Run_supply(const Options& options, Decimal_separator separator) {
     report.supply = s;
     report.estimate = supply::Estimate_supply(s, *ladder);
 
-    int status = Success;
-    Print(shared.json ? Supply_json(report, separator, run.waveforms) : Supply_text(report, separator));
-    if (run.csv_path && !Write_report_file(*run.csv_path, Supply_csv(report.result), options.force, "CSV file"))
-        status = File_failure;
-    return Flushed(status);
+    const Point_selection points = Supply_points(report.result, run.max_points);
+    Standard_output out;
+    if (to_standard_output)
+        Put_supply_csv(out, report.result, points);
+    else if (shared.json)
+        Put_supply_json(out, report, separator, run.waveforms ? &points : nullptr);
+    else
+        out.Put(Supply_text(report, separator));
+    // Standard output is complete before the file takes its name (after
+    // which a stop is held back): a stop until then leaves no file.
+    int status = Flushed(out.Flush() ? Success : File_failure);
+    if (run.csv_path && !to_standard_output) {
+        File_output csv(*run.csv_path, options.force, "CSV file");
+        if (!csv.Opened()) return File_failure;
+        Put_supply_csv(csv, report.result, points);
+        if (!csv.Finish()) status = File_failure;
+    }
+    return status;
 }
 
 }  // namespace quimbrell::cli

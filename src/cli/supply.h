@@ -9,8 +9,9 @@
 namespace quimbrell::cli {
 
 // Prints the figures as text or JSON, writes the CSV; returns the exit status
-// (0 simulated, 1 a message or a failed simulation, 2 usage, 3 file or output
-// failure, 130 stopped by SIGINT, 143 by SIGTERM, with nothing written).
+// (0 simulated, 1 a message or a failed or impossible simulation, 2 usage,
+// 3 file or output failure, 128 + the signal when SIGINT, SIGTERM, SIGHUP or
+// SIGQUIT stopped it, in any phase: no new file, an existing one untouched).
 int Run_supply(const Options& options, Decimal_separator separator);
 
 }  // namespace quimbrell::cli

@@ -56,8 +56,7 @@ std::optional<std::string> Supply_combination_error(const Supply_options& p, con
     if (!p.rectifier) return "--supply needs --rectifier";
     if (!p.secondary_voltage) return "--supply needs --secondary-voltage (a voltage or auto)";
     if (p.diode && p.diode_model) return "--diode and --diode-model cannot be combined";
-    if (s.waveforms && !a.json) return "--waveforms needs --format json";
-    return std::nullopt;
+    return Waveform_option_error(s, a);
 }
 
 const char* Supply_usage_text() {
@@ -68,7 +67,7 @@ const char* Supply_usage_text() {
            "                      [--diode silicon|schottky | --diode-model M]\n"
            "                      [--format text|json [--waveforms]] [--series E6|E12|E24]\n"
            "                      [--choke-resistance OHM] [--esr OHM] [--variant V]\n"
-           "                      [--csv FILE [--force]] [--progress]\n"
+           "                      [--csv FILE [--force]] [--max-points N] [--progress]\n"
            "                      IN OUT DC CURRENT FREQ PHASES LINKS\n";
 }
 
@@ -99,7 +98,9 @@ const char* Supply_help_text() {
            "                         a diode model of its own: only these names, positive\n"
            "                         numbers\n"
            "  --variant, --series, --choke-resistance, --esr, --format, --waveforms,\n"
-           "  --csv, --force and --progress as for --simulate; Ctrl+C stops the run.\n";
+           "  --csv (- for standard output), --force, --max-points and --progress as for\n"
+           "  --simulate, as are stopping by a signal in any phase and the check that\n"
+           "  the result is possible (1000 x the pulse peak, 1000 x the largest current).\n";
 }
 
 }  // namespace quimbrell::cli

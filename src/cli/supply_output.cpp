@@ -74,23 +74,36 @@ json::Members Switch_on_members(const Supply_switch_on_figures& f) {
             {"settling_time_s", json::Number(f.Settling_time_s)}};
 }
 
-std::string Waveforms_json(const Supply_result& r) {
+// The members of "waveforms", streamed: the same text json::Object would
+// make of them as the last member of the answer.
+void Put_waveforms_json(Output_stream& out, const Supply_result& r, const Point_selection& points) {
     const auto& t = r.Traces;
-    std::vector<std::string> capacitors, chokes;
-    for (std::size_t k = 0; k < r.Capacitor_names.size(); ++k)
-        capacitors.push_back(json::Inline_object({{"name", json::Text(r.Capacitor_names[k])},
-                                                  {"voltage_v", json::Inline_array(t.Capacitor_voltages[k])},
-                                                  {"current_a", json::Inline_array(t.Capacitor_currents[k])}}));
-    for (std::size_t k = 0; k < r.Choke_names.size(); ++k)
-        chokes.push_back(json::Inline_object(
-            {{"name", json::Text(r.Choke_names[k])}, {"current_a", json::Inline_array(t.Choke_currents[k])}}));
-    return json::Object({{"time_s", json::Inline_array(t.Time)},
-                         {"filter_input_v", json::Inline_array(t.Input)},
-                         {"output_v", json::Inline_array(t.Output)},
-                         {"diode_current_a", json::Inline_array(t.Diode_current)},
-                         {"winding_current_a", json::Inline_array(t.Winding_currents.front())},
-                         {"capacitors", json::Array(capacitors)},
-                         {"chokes", json::Array(chokes)}});
+    const auto curve = [&](const char* lead, const std::vector<double>& values) {
+        out.Put(lead);
+        Put_json_numbers(out, values, points);
+    };
+    curve(",\n  \"waveforms\": {\n    \"time_s\": ", t.Time);
+    curve(",\n    \"filter_input_v\": ", t.Input);
+    curve(",\n    \"output_v\": ", t.Output);
+    curve(",\n    \"diode_current_a\": ", t.Diode_current);
+    curve(",\n    \"winding_current_a\": ", t.Winding_currents.front());
+    out.Put(",\n    \"capacitors\": [");
+    for (std::size_t k = 0; k < r.Capacitor_names.size(); ++k) {
+        out.Put(k ? ",\n      " : "\n      ");
+        curve(("{\"name\": " + json::Text(r.Capacitor_names[k]) + ", \"voltage_v\": ").c_str(),
+              t.Capacitor_voltages[k]);
+        curve(", \"current_a\": ", t.Capacitor_currents[k]);
+        out.Put("}");
+    }
+    out.Put(r.Capacitor_names.empty() ? "]" : "\n    ]");
+    out.Put(",\n    \"chokes\": [");
+    for (std::size_t k = 0; k < r.Choke_names.size(); ++k) {
+        out.Put(k ? ",\n      " : "\n      ");
+        curve(("{\"name\": " + json::Text(r.Choke_names[k]) + ", \"current_a\": ").c_str(), t.Choke_currents[k]);
+        out.Put("}");
+    }
+    out.Put(r.Choke_names.empty() ? "]" : "\n    ]");
+    out.Put("\n  }");
 }
 
 }  // namespace
@@ -172,8 +185,9 @@ std::string Supply_text(const Supply_report& r, Decimal_separator separator) {
     return out;
 }
 
-std::string Supply_json(const Supply_report& r, Decimal_separator separator, bool with_waveforms) {
-    json::Members members = {
+void Put_supply_json(Output_stream& out, const Supply_report& r, Decimal_separator separator,
+                     const Point_selection* waveform_points) {
+    const json::Members members = {
         {"rectifier", json::Object(Rectifier_members(r.supply))},
         {"estimate", json::Object({{"filter_input_dc_v", json::Number(r.estimate.filter_input_dc_v)},
                                    {"filter_input_ripple_v", json::Number(r.estimate.filter_input_ripple_v)},
@@ -185,30 +199,34 @@ std::string Supply_json(const Supply_report& r, Decimal_separator separator, boo
         {"simulated_time_s", json::Number(r.result.Simulated_time_s)},
         {"secondary_voltage_solved_v", json::Number(r.solved_voltage_v)},
     };
-    if (with_waveforms) members.emplace_back("waveforms", Waveforms_json(r.result));
-    return json::Object(members) + "\n";
+    std::string figures = json::Object(members);
+    if (!waveform_points) return out.Put(figures + "\n");
+    figures.resize(figures.size() - 2);  // the closing "\n}" comes after the waveforms
+    out.Put(figures);
+    Put_waveforms_json(out, r.result, *waveform_points);
+    out.Put("\n}\n");
 }
 
-std::string Supply_csv(const Supply_result& r) {
+void Put_supply_csv(Output_stream& out, const Supply_result& r, const Point_selection& points) {
     const auto& t = r.Traces;
-    std::string out = "time_s,filter_input_v,output_v";
-    for (const auto& name : r.Capacitor_names) out += "," + name + "_v";
-    for (const auto& name : r.Capacitor_names) out += "," + name + "_a";
-    for (const auto& name : r.Choke_names) out += "," + name + "_a";
-    out += ",diode_a,winding_a\n";
-    const auto add = [&](double value) { out += "," + analysis::Shortest_text(value); };
-    for (std::size_t i = 0; i < t.Time.size(); ++i) {
-        out += analysis::Shortest_text(t.Time[i]);
-        add(t.Input[i]);
-        add(t.Output[i]);
-        for (const auto& v : t.Capacitor_voltages) add(v[i]);
-        for (const auto& v : t.Capacitor_currents) add(v[i]);
-        for (const auto& v : t.Choke_currents) add(v[i]);
-        add(t.Diode_current[i]);
-        add(t.Winding_currents.front()[i]);
-        out += "\n";
-    }
-    return out;
+    std::vector<Csv_column> columns = {{"time_s", &t.Time}, {"filter_input_v", &t.Input}, {"output_v", &t.Output}};
+    for (std::size_t k = 0; k < r.Capacitor_names.size(); ++k)
+        columns.push_back({r.Capacitor_names[k] + "_v", &t.Capacitor_voltages[k]});
+    for (std::size_t k = 0; k < r.Capacitor_names.size(); ++k)
+        columns.push_back({r.Capacitor_names[k] + "_a", &t.Capacitor_currents[k]});
+    for (std::size_t k = 0; k < r.Choke_names.size(); ++k)
+        columns.push_back({r.Choke_names[k] + "_a", &t.Choke_currents[k]});
+    columns.push_back({"diode_a", &t.Diode_current});
+    columns.push_back({"winding_a", &t.Winding_currents.front()});
+    Put_csv(out, columns, points);
+}
+
+Point_selection Supply_points(const Supply_result& r, std::optional<std::size_t> max_points) {
+    const auto& t = r.Traces;
+    if (!max_points) return Point_selection(t.Time.size());
+    std::vector<const std::vector<double>*> watched = {&t.Output, &t.Diode_current};
+    if (!t.Choke_currents.empty()) watched.push_back(&t.Choke_currents.front());
+    return Point_selection::Thinned(t.Time.size(), watched, *max_points);
 }
 
 }  // namespace quimbrell::cli

@@ -7,6 +7,7 @@
 #include "calculation.h"
 #include "estimate.h"
 #include "supply_simulation.h"
+#include "waveform_output.h"
 
 #include <optional>
 #include <string>
@@ -26,8 +27,16 @@ struct Supply_report {
 std::string Field_text(double value, Decimal_separator separator);
 
 std::string Supply_text(const Supply_report& report, Decimal_separator separator);
-std::string Supply_json(const Supply_report& report, Decimal_separator separator, bool with_waveforms);
+// The figures as JSON and, with `waveform_points`, those points of the
+// waveforms as its last member "waveforms".
+void Put_supply_json(Output_stream& out, const Supply_report& report, Decimal_separator separator,
+                     const Point_selection* waveform_points);
 // A header line, then one line per point: time, voltages, currents.
-std::string Supply_csv(const Supply_result& result);
+void Put_supply_csv(Output_stream& out, const Supply_result& result, const Point_selection& points);
+
+// The points written: all of them, or at most `max_points` thinned so that
+// the output voltage's, the diode current's and the first choke current's
+// peaks stay.
+Point_selection Supply_points(const Supply_result& result, std::optional<std::size_t> max_points);
 
 }  // namespace quimbrell::cli

@@ -3,6 +3,7 @@
 
 #include "filter_netlist.h"
 #include "number_format.h"
+#include "plausibility.h"
 #include "run_context.h"
 #include "spice_engine.h"
 #include "waveform_figures.h"
@@ -302,9 +303,6 @@ Simulation_outcome Load_step(Spice_engine& engine, const Filter_netlist& netlist
     return result;
 }
 
-std::string Volts(double value) { return analysis::Shortest_text(value) + " В"; }
-std::string Amperes(double value) { return analysis::Shortest_text(value) + " А"; }
-
 // What makes a result impossible, if anything: a value that is not finite,
 // a voltage beyond Implausible_factor × (U + A_in), or a current beyond
 // Implausible_factor × the largest the circuit allows: U + A_in over the
@@ -313,36 +311,13 @@ std::string Amperes(double value) { return analysis::Shortest_text(value) + " А
 std::optional<std::string> Implausible(const Simulation_waveforms& w, const Filter_netlist& netlist,
                                        double source_resistance) {
     const double supply = netlist.Supply_voltage + netlist.Ripple_amplitude;
-    double capacitance = 0, inductance = HUGE_VAL;
-    for (const auto& c : netlist.Capacitors) capacitance += Parse_spice_number(c.Value).value_or(0);
-    for (const auto& l : netlist.Inductors)
-        inductance = std::min(inductance, Parse_spice_number(l.Value).value_or(HUGE_VAL));
-    double current_bound = supply * std::sqrt(capacitance / inductance);
+    double current_bound = Surge_current_bound(netlist, supply);
     if (source_resistance > 0) current_bound = std::max(current_bound, supply / source_resistance);
-    const double voltage_limit = Implausible_factor * supply, current_limit = Implausible_factor * current_bound;
-
-    const auto not_finite = [](const std::vector<double>& values) {
-        return std::any_of(values.begin(), values.end(), [](double v) { return !std::isfinite(v); });
-    };
-    const auto too_large = [](const std::vector<double>& values, double limit) -> std::optional<double> {
-        const Extreme largest = Largest_magnitude(values);
-        if (largest.Value > limit) return largest.Value;
-        return std::nullopt;
-    };
-    if (not_finite(w.Time) || not_finite(w.Output_voltage) || not_finite(w.First_choke_current) ||
-        std::any_of(w.Capacitors.begin(), w.Capacitors.end(), [&](const auto& c) { return not_finite(c.Voltage); }))
-        return std::string("в кривых есть значения, не являющиеся конечными числами");
-    const auto voltage_text = [&](const std::string& what, double value) {
-        return "напряжение " + what + " достигло " + Volts(value) + ", а больше " + Volts(voltage_limit) +
-               " в этой схеме быть не может";
-    };
-    if (const auto v = too_large(w.Output_voltage, voltage_limit)) return voltage_text("на выходе", *v);
-    for (const auto& c : w.Capacitors)
-        if (const auto v = too_large(c.Voltage, voltage_limit)) return voltage_text("на " + c.Name, *v);
-    if (const auto a = too_large(w.First_choke_current, current_limit))
-        return "ток дросселя " + w.First_choke + " достиг " + Amperes(*a) + ", а больше " + Amperes(current_limit) +
-               " в этой схеме быть не может";
-    return std::nullopt;
+    std::vector<Checked_curve> voltages = {{"на выходе", &w.Output_voltage}};
+    for (const auto& c : w.Capacitors) voltages.push_back({"на " + c.Name, &c.Voltage});
+    return Implausible_curves({&w.Time}, voltages, Implausible_factor * supply,
+                              {{"дросселя " + w.First_choke, &w.First_choke_current}},
+                              Implausible_factor * current_bound);
 }
 
 }  // namespace
@@ -370,8 +345,7 @@ Simulation_outcome Simulate(const Simulation_request& request, const Progress_fu
     spice.Clear();
     if (const auto* result = std::get_if<Simulation_result>(&outcome)) {
         if (const auto reason = Implausible(result->Waveforms, netlist, request.Source_resistance))
-            return Simulation_failure{"Результат моделирования невозможен: " + *reason +
-                                      ". ngspice не справился со схемой."};
+            return Simulation_failure{Impossible_result_message(*reason)};
         context.Report(1, true);
     }
     return outcome;

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "supply_simulation.h"
 
+#include "estimate.h"
 #include "filter_netlist.h"
 #include "number_format.h"
+#include "plausibility.h"
 #include "run_context.h"
 #include "spice_engine.h"
-#include "estimate.h"
 #include "supply_deck.h"
 
 #include <cmath>
@@ -21,6 +22,34 @@ int Settle_periods(const Supply_request& request) {
     const double f = request.Supply.mains_frequency_hz;
     const double ringing = request.Lowest_resonance_hz > 0 ? 2 * f / request.Lowest_resonance_hz : 0;
     return std::max(Supply_min_settle_periods, static_cast<int>(std::ceil(std::min(ringing, 0.5 * Supply_max_periods))));
+}
+
+// What makes a supply's result impossible, if anything: a value that is not
+// finite, a voltage beyond Implausible_factor × U (U the rectifier's pulse
+// peak), or a current beyond Implausible_factor × the largest the circuit
+// allows: U over the resistance of one conducting path (the windings' and
+// the diodes' series resistance, never zero), or the surge U·√(C/L) of all
+// the capacitance (the reservoir's too) against the smallest inductance
+// (the leakage's too).
+std::optional<std::string> Implausible(const Supply_traces& tr, const supply::Supply& s, const Filter_netlist& filter,
+                                       const Supply_vector_names& names) {
+    const supply::Rectifier_traits& traits = supply::Traits(s.type);
+    const double peak = supply::Pulse_peak(s.type, s.secondary_voltage_v);
+    const double path_resistance = traits.windings_per_path * s.winding_resistance_ohm +
+                                   traits.diodes_per_path * s.diode.rs;
+    const double current_bound = std::max(
+        peak / path_resistance,
+        Surge_current_bound(filter, peak, s.reservoir_capacitance_f.value_or(0), s.leakage_inductance_h));
+    std::vector<Checked_curve> voltages = {{"на входе фильтра", &tr.Input}, {"на выходе", &tr.Output}};
+    for (std::size_t k = 0; k < names.Capacitor_names.size(); ++k)
+        voltages.push_back({"на " + names.Capacitor_names[k], &tr.Capacitor_voltages[k]});
+    std::vector<Checked_curve> currents = {{"диода", &tr.Diode_current}, {"обмотки", &tr.Winding_currents.front()}};
+    for (std::size_t k = 0; k < names.Capacitor_names.size(); ++k)
+        currents.push_back({"конденсатора " + names.Capacitor_names[k], &tr.Capacitor_currents[k]});
+    for (std::size_t k = 0; k < names.Choke_names.size(); ++k)
+        currents.push_back({"дросселя " + names.Choke_names[k], &tr.Choke_currents[k]});
+    return Implausible_curves({&tr.Time, &tr.Diode_anode, &tr.Diode_cathode}, voltages, Implausible_factor * peak,
+                              currents, Implausible_factor * current_bound);
 }
 
 Supply_outcome Run(Spice_engine& engine, const Supply_request& request, const Filter_netlist& filter,
@@ -94,6 +123,9 @@ Supply_outcome Run(Spice_engine& engine, const Supply_request& request, const Fi
     if (stop_index < 0 && tr.Time.back() < stop * (1 - 1e-9))
         return Simulation_failure{
             Transient_message("tran: stopped at t = " + analysis::Shortest_text(tr.Time.back()) + " s")};
+
+    if (const auto reason = Implausible(tr, s, filter, v))
+        return Simulation_failure{Impossible_result_message(*reason)};
 
     result.Capacitor_names = v.Capacitor_names;
     result.Choke_names = v.Choke_names;

@@ -45,6 +45,10 @@ struct Supply_result {
 
 using Supply_outcome = std::variant<Supply_result, Simulation_failure, Simulation_cancelled>;
 
+// A run that gave an impossible result (a value that is not finite, a
+// voltage beyond Implausible_factor × the rectifier's pulse peak U, a
+// current beyond Implausible_factor × the larger of U over one conducting
+// path's resistance and U·√(ΣC / L_min)) is a Simulation_failure that says so.
 Supply_outcome Simulate_supply(const Supply_request& request, const Progress_function& progress = {},
                                const std::atomic<bool>* cancel = nullptr);
 

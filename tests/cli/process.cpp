@@ -65,40 +65,40 @@ Process_result Run_process(const std::string& program, const std::vector<std::st
     return result;
 }
 
-Process_result Run_and_signal(const std::string& program, const std::vector<std::string>& arguments,
-                              const std::string& cue, int signal_number) {
-    Temporary_folder io;
-    const std::string out = io / "out";
-    int err_pipe[2];
-    if (pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
+Child_process Start_child(const std::string& program, const std::vector<std::string>& arguments) {
+    int out_pipe[2], err_pipe[2];
+    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
-        const int out_file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out_file, STDOUT_FILENO);
+        dup2(out_pipe[1], STDOUT_FILENO);
         dup2(err_pipe[1], STDERR_FILENO);
+        close(out_pipe[0]);
         close(err_pipe[0]);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    close(out_pipe[1]);
     close(err_pipe[1]);
-    Process_result result;
-    char buffer[256];
-    for (ssize_t n; result.err.find(cue) == std::string::npos && (n = read(err_pipe[0], buffer, sizeof buffer)) > 0;)
-        result.err.append(buffer, static_cast<std::size_t>(n));
-    kill(pid, signal_number);
-    for (ssize_t n; (n = read(err_pipe[0], buffer, sizeof buffer)) > 0;)
-        result.err.append(buffer, static_cast<std::size_t>(n));
-    close(err_pipe[0]);
-    int wait_status = 0;
-    while (waitpid(pid, &wait_status, 0) < 0)
-        if (errno != EINTR) throw std::runtime_error(std::string("waitpid failed: ") + std::strerror(errno));
-    result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-    result.out = Read_file(out);
-    return result;
+    return {pid, out_pipe[0], err_pipe[0]};
+}
+
+std::string Read_until(int fd, const std::string& text) {
+    std::string read_so_far;
+    char buffer[4096];
+    for (ssize_t n; read_so_far.find(text) == std::string::npos && (n = read(fd, buffer, sizeof buffer)) > 0;)
+        read_so_far.append(buffer, static_cast<std::size_t>(n));
+    return read_so_far;
+}
+
+int Exit_status(int pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1000;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
 Temporary_folder::Temporary_folder() {

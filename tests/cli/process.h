@@ -26,11 +26,19 @@ Process_result Run_process(const std::string& program, const std::vector<std::st
                            const std::string& input = {}, const std::vector<std::string>& environment = {},
                            const Redirection& redirection = {});
 
-// Runs the program with the arguments, sends it the signal once its
-// standard error has shown `cue`, and waits for it to end: the status is -1
-// when the signal ended it instead of its own handling.
-Process_result Run_and_signal(const std::string& program, const std::vector<std::string>& arguments,
-                              const std::string& cue, int signal_number);
+// A program started with its standard output and error on pipes, for a
+// test that reads them at its own pace (and may stop reading).
+struct Child_process {
+    int pid = -1;
+    int out = -1, err = -1;
+};
+Child_process Start_child(const std::string& program, const std::vector<std::string>& arguments);
+
+// Reads from the descriptor until the text has come (or it ends); what was read.
+std::string Read_until(int fd, const std::string& text);
+
+// Waits for the child: its exit status, or -signal when a signal ended it.
+int Exit_status(int pid);
 
 // A fresh temporary folder, removed with everything in it on destruction.
 class Temporary_folder {

@@ -18,7 +18,6 @@
 #include <set>
 #include <sstream>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace quimbrell::test {
@@ -330,46 +329,11 @@ TEST(Simulate_command, RatingFromTheExactPeakWhenTheRunFallsShort) {
     EXPECT_EQ("\"power-on\"", Member(Calc({"--simulate", "--format", "json"}).out, "capacitor_rating_basis"));
 }
 
-// A calculator started with its standard output and error on pipes.
-struct Child {
-    pid_t pid = -1;
-    int out = -1, err = -1;
-};
+using testing_support::Exit_status;
+using testing_support::Read_until;
 
-Child Start(const std::vector<std::string>& args) {
-    int out_pipe[2], err_pipe[2];
-    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out_pipe[1], STDOUT_FILENO);
-        dup2(err_pipe[1], STDERR_FILENO);
-        close(out_pipe[0]);
-        close(err_pipe[0]);
-        std::vector<char*> argv{const_cast<char*>(QUIMBRELL_CALC)};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(QUIMBRELL_CALC, argv.data());
-        _exit(127);
-    }
-    close(out_pipe[1]);
-    close(err_pipe[1]);
-    return {pid, out_pipe[0], err_pipe[0]};
-}
-
-// Reads from the descriptor until the text has come (or it ends); what was read.
-std::string Read_until(int fd, const std::string& text) {
-    std::string read_so_far;
-    char buffer[4096];
-    for (ssize_t n; read_so_far.find(text) == std::string::npos && (n = read(fd, buffer, sizeof buffer)) > 0;)
-        read_so_far.append(buffer, static_cast<std::size_t>(n));
-    return read_so_far;
-}
-
-// The exit status of the ended child, or -signal when a signal ended it.
-int Exit_status(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1000;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+testing_support::Child_process Start(const std::vector<std::string>& args) {
+    return testing_support::Start_child(QUIMBRELL_CALC, args);
 }
 
 class Simulate_stop : public testing::TestWithParam<int> {};
@@ -383,7 +347,7 @@ TEST_P(Simulate_stop, WhileWritingLeavesTheOldFile) {
     Temporary_folder folder;
     const std::string path = folder / "w.csv";
     Write_file(path, "old");
-    const Child child = Start(Arguments(
+    const auto child = Start(Arguments(
         {"--simulate", "--format", "json", "--waveforms", "--progress", "--csv", path, "--force"}, Three_links));
     ASSERT_GT(child.pid, 0);
     const std::string out = Read_until(child.out, "\"output_v\": [");
@@ -402,7 +366,7 @@ TEST_P(Simulate_stop, WhileWritingLeavesTheOldFile) {
 TEST_P(Simulate_stop, WhileSimulatingLeavesNothing) {
     const int signal = GetParam();
     Temporary_folder folder;
-    const Child child =
+    const auto child =
         Start(Arguments({"--simulate", "load-step", "--progress", "--csv", folder / "w.csv"}, Three_links));
     ASSERT_GT(child.pid, 0);
     const std::string err = Read_until(child.err, "progress 0\n");

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 // quimbrell-calc --supply run as a process: every JSON key, the winding
-// voltage solved, the CSV, usage errors and Ctrl+C.
+// voltage solved, the CSV (to standard output too), usage errors and a stop
+// by each signal in each phase.
 #include "json.h"
 #include "process.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <regex>
+
+#include <unistd.h>
 
 
 namespace quimbrell::test {
@@ -16,6 +20,7 @@ namespace {
 using testing_support::Process_result;
 using testing_support::Read_file;
 using testing_support::Temporary_folder;
+using testing_support::Write_file;
 
 const std::vector<std::string> Bridge_12v = {"8", "0.05", "12", "5", "50", "2", "2"};
 
@@ -105,17 +110,101 @@ TEST(Supply_command, Usage_errors) {
     }
 }
 
-// Ctrl+C while ngspice runs: exit status 130, no output and no file.
-TEST(Supply_command, Interrupted_leaves_nothing) {
+// --csv - is the CSV alone on standard output, the same bytes as the file,
+// and no file named "-".
+TEST(Supply_command, Csv_to_standard_output) {
     Temporary_folder folder;
-    const std::vector<std::string> args = {"--supply", "--rectifier", "centre-tap", "--secondary-voltage", "auto",
-                                           "--winding-resistance", "50", "--progress", "--csv", folder / "w.csv",
-                                           "280", "0.5", "400", "0.15", "50", "2", "1"};
-    const auto run = testing_support::Run_and_signal(QUIMBRELL_CALC, args, "progress 0\n", SIGINT);
-    EXPECT_EQ(130, run.status) << run.err;
-    EXPECT_EQ("", run.out);
-    EXPECT_TRUE(folder.Names().empty());
+    const std::vector<std::string> supply = {"--rectifier", "bridge", "--secondary-voltage", "15.02"};
+    std::vector<std::string> to_file = supply;
+    to_file.insert(to_file.end(), {"--csv", folder / "w.csv"});
+    ASSERT_EQ(Calc(to_file).status, 0);
+    std::vector<std::string> args = {"-c", "cd \"$0\" && exec \"$@\"", folder.path(), QUIMBRELL_CALC, "--supply"};
+    args.insert(args.end(), supply.begin(), supply.end());
+    args.insert(args.end(), {"--csv", "-"});
+    args.insert(args.end(), Bridge_12v.begin(), Bridge_12v.end());
+    const auto run = testing_support::Run_process("/bin/sh", args, {}, {"LC_ALL=C"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, Read_file(folder / "w.csv"));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"w.csv"});
+    std::vector<std::string> with_json = supply;
+    with_json.insert(with_json.end(), {"--csv", "-", "--format", "json"});
+    const auto refused = Calc(with_json);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--csv - writes the CSV to standard output"), std::string::npos) << refused.err;
 }
+
+// --max-points thins the JSON and the CSV alike, keeping the output's and
+// the diode's peaks.
+TEST(Supply_command, Max_points_keeps_the_peaks) {
+    Temporary_folder folder;
+    const auto run = Calc({"--format", "json", "--waveforms", "--max-points", "400", "--csv", folder / "w.csv",
+                           "--rectifier", "bridge", "--secondary-voltage", "15.02"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string waveforms = run.out.substr(run.out.find("\"waveforms\""));
+    const std::string csv = Read_file(folder / "w.csv");
+    const auto lines = static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n'));
+    EXPECT_LE(lines - 1, 400u);
+    EXPECT_GT(lines - 1, 200u);
+    const std::string switch_on = run.out.substr(run.out.find("\"switch_on\""));
+    const std::string output = waveforms.substr(waveforms.find("\"output_v\""));
+    EXPECT_NE(output.substr(0, output.find(']')).find(Value(switch_on, "output_peak_v")), std::string::npos);
+    const std::string diode = waveforms.substr(waveforms.find("\"diode_current_a\""));
+    EXPECT_NE(diode.substr(0, diode.find(']')).find(Value(switch_on, "diode_current_peak_a")), std::string::npos);
+}
+
+// A stop by each signal in each phase: 128 + the signal, nothing new on
+// standard output once a phase before writing was stopped, and the folder
+// as it was: a CSV that existed (replaced with --force) untouched, no new
+// one. The writing phases are reached by reading no more of standard
+// output, so the calculator is caught in its writing loop.
+struct Stop_phase {
+    const char* name;
+    std::vector<std::string> options;
+    bool cue_on_standard_output;  // else on standard error
+    const char* cue;
+};
+
+const Stop_phase Stop_phases[] = {
+    {"simulating", {"--secondary-voltage", "15.02"}, false, "progress 0\n"},
+    {"between_the_runs_of_auto", {"--secondary-voltage", "auto"}, false, "secondary-voltage step 1:"},
+    {"writing_json", {"--secondary-voltage", "15.02", "--format", "json", "--waveforms"}, true,
+     "\"output_v\": ["},
+    {"writing_csv_to_standard_output", {"--secondary-voltage", "15.02", "--csv", "-"}, true, "winding_a\n"},
+};
+
+class Supply_stop : public testing::TestWithParam<std::tuple<Stop_phase, int>> {};
+
+TEST_P(Supply_stop, LeavesTheFolderAsItWas) {
+    const auto& [phase, signal] = GetParam();
+    Temporary_folder folder;
+    const std::string path = folder / "w.csv";
+    Write_file(path, "old");
+    std::vector<std::string> args = {"--decimal-separator", ".", "--supply", "--rectifier", "bridge", "--progress"};
+    args.insert(args.end(), phase.options.begin(), phase.options.end());
+    if (std::find(args.begin(), args.end(), "-") == args.end()) args.insert(args.end(), {"--csv", path, "--force"});
+    args.insert(args.end(), Bridge_12v.begin(), Bridge_12v.end());
+    const auto child = testing_support::Start_child(QUIMBRELL_CALC, args);
+    ASSERT_GT(child.pid, 0);
+    const std::string seen = testing_support::Read_until(phase.cue_on_standard_output ? child.out : child.err, phase.cue);
+    ASSERT_NE(seen.find(phase.cue), std::string::npos) << seen;
+    kill(child.pid, signal);
+    EXPECT_EQ(testing_support::Exit_status(child.pid), 128 + signal);
+    if (!phase.cue_on_standard_output) {
+        EXPECT_EQ(testing_support::Read_until(child.out, "<never>"), "");
+    }
+    close(child.out);
+    close(child.err);
+    EXPECT_EQ(Read_file(path), "old");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"w.csv"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, Supply_stop,
+                         testing::Combine(testing::ValuesIn(Stop_phases),
+                                          testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_signal_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace quimbrell::test
