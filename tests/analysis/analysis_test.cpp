@@ -63,7 +63,7 @@ TEST(Three_link_example, CorrectionStandardValuesDampingAndTable) {
     EXPECT_LE(a.corrected->ripple_out_v, 0.04f);
     EXPECT_EQ(Series::E12, a.standard.series);
     EXPECT_EQ(0.01, a.standard.inductance_h);
-    // 560 µF meets the target as built, but not with the parts 20 % and 10 %
+    // 560 µF meets the target as built, but not with capacitors 20 % and chokes 10 %
     // low: one step up the series does.
     EXPECT_EQ(680e-6, a.standard.capacitance_f);
     EXPECT_EQ(1, a.standard.capacitance_steps);
