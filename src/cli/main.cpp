@@ -4,6 +4,7 @@
 #include "batch.h"
 #include "build_info.h"
 #include "calculation.h"
+#include "design_options.h"
 #include "exit_status.h"
 #include "options.h"
 #include "report.h"
@@ -54,6 +55,13 @@ void Print_help() {
         "  --decimal-separator C  decimal mark of the texts (default: the locale's)\n"
         "  --report FILE          also write the text report (Windows-1251)\n"
         "  --force                let --report replace an existing file\n"
+        "  --design FILE          take the seven texts, their decimal separator and\n"
+        "                         the options from a design file (*.quimbrell, as\n"
+        "                         the window saves it), in any mode; options\n"
+        "                         given on the command line win\n"
+        "  --save-design FILE     write the texts and options given (over those of\n"
+        "                         --design, whose other keys stay) as a design file\n"
+        "                         before the run; --force replaces an existing file\n"
         "  --batch                read lines of seven tab-separated texts from\n"
         "                         standard input; answer each with ok, message\n"
         "                         or error and tab-separated texts\n"
@@ -115,8 +123,11 @@ int main(int argc, char** argv) {
         return Usage;
     }
     const auto& options = std::get<cli::Options>(parsed);
-    const Decimal_separator separator(options.decimal_separator ? *options.decimal_separator
-                                                                  : Locale_decimal_separator());
+    const std::string separator_text =
+        options.decimal_separator ? *options.decimal_separator : Locale_decimal_separator();
+    const Decimal_separator separator(separator_text);
+    const bool runs = options.mode != cli::Mode::Help && options.mode != cli::Mode::Version;
+    if (runs && options.save_design_path && !cli::Save_design(options, separator_text)) return File_failure;
     switch (options.mode) {
         case cli::Mode::Help: Print_help(); return Flushed(Success, "standard output");
         case cli::Mode::Version: std::puts("quimbrell-calc " QUIMBRELL_VERSION); return Flushed(Success, "standard output");

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "options.h"
 
+#include "design_options.h"
+
 #include "report.h"
 
 #include <string>
@@ -12,20 +14,15 @@ namespace {
 
 // A separator must be one character that the number texts cannot
 // otherwise contain.
-bool Usable_separator(std::string_view s) {
-    if (s.empty() || Utf8_character_length(s) != s.size()) return false;
-    if (s.size() > 1) return true;
-    const char c = s[0];
-    return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E' &&
-           static_cast<unsigned char>(c) > ' ' && c != 0x7F;
-}
+using design_file::Usable_separator;
 
 }  // namespace
 
 const char* Usage_text() {
     static const std::string text = std::string(
         "Usage: quimbrell-calc [--decimal-separator C] [--report FILE [--force]]\n"
-        "                      IN OUT DC CURRENT FREQ PHASES LINKS\n") +
+        "                      IN OUT DC CURRENT FREQ PHASES LINKS\n"
+        "       quimbrell-calc [any mode's options] --design FILE [--save-design FILE [--force]]\n") +
         Analyse_usage_text() + Simulate_usage_text() + Supply_usage_text() +
         "       quimbrell-calc [--decimal-separator C] --batch < lines\n"
         "       quimbrell-calc --help | --version\n";
@@ -52,7 +49,8 @@ std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* 
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        const bool takes_value = name == "--decimal-separator" || name == "--report" ||
+        const bool takes_value = name == "--decimal-separator" || name == "--report" || name == "--design" ||
+                                 name == "--save-design" ||
                                  Analyse_option_takes_value(name) || Simulate_option_takes_value(name) ||
                                  Supply_option_takes_value(name);
         // --simulate may be followed by its scenario.
@@ -72,6 +70,9 @@ std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* 
         } else if (name == "--report") {
             if (value->empty()) return Usage_error{"--report needs a file name"};
             options.report_path = std::string(*value);
+        } else if (name == "--design" || name == "--save-design") {
+            if (value->empty()) return Usage_error{std::string(name) + " needs a file name"};
+            (name == "--design" ? options.design_path : options.save_design_path) = std::string(*value);
         } else if (name == "--force") {
             options.force = true;
         } else if (name == "--batch") {
@@ -96,8 +97,13 @@ std::variant<Options, Usage_error> Parse_arguments(int argc, const char* const* 
         options.mode = Mode::Version;
         return options;
     }
-    if (options.force && !options.report_path && !options.analyse.netlist_path && !options.simulate.csv_path)
-        return Usage_error{"--force needs --report, --netlist or --csv"};
+    if (options.force && !options.report_path && !options.analyse.netlist_path && !options.simulate.csv_path &&
+        !options.save_design_path)
+        return Usage_error{"--force needs --report, --netlist, --csv or --save-design"};
+    if (batch && (options.design_path || options.save_design_path))
+        return Usage_error{"--design and --save-design cannot be combined with --batch"};
+    if (options.design_path)
+        if (auto error = Apply_design(options)) return Usage_error{*error};
     const bool supply = options.supply.requested;
     if (auto error = Supply_combination_error(options.supply, options.simulate, options.analyse))
         return Usage_error{*error};

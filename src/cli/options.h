@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analyse_options.h"
+#include "design_file/design_file.h"
 #include "simulate_options.h"
 #include "supply_options.h"
 
@@ -21,6 +22,9 @@ struct Options {
     std::optional<std::string> report_path;
     bool force = false;
     std::vector<std::string> texts;  // the seven input texts of a single run
+    std::optional<std::string> design_path;       // --design FILE
+    std::optional<std::string> save_design_path;  // --save-design FILE
+    std::optional<design_file::Design> design;    // read from design_path
     Analyse_options analyse;
     Simulate_options simulate;
     Supply_options supply;
