@@ -3,6 +3,7 @@
 
 #include "Unit_About_program.h"
 #include "analysis_window_loader.h"
+#include "design_commands.h"
 #include "help_commands.h"
 #include "platform.h"
 #include "shape_widgets.h"
@@ -54,6 +55,7 @@ TQuimbrell::TQuimbrell(quimbrell::Platform& platform, QWidget* parent)
     Build_controls();
     Build_menu();
     Bind_events();
+    Build_design_commands();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
     if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
@@ -125,6 +127,7 @@ void TQuimbrell::Field_text_changed(std::size_t field, const QString& text) {
     if (text == known_texts_[field]) return;
     known_texts_[field] = text;
     Edit1Change();
+    Design_changed();
 }
 
 void TQuimbrell::Edit1Change() {
@@ -154,7 +157,9 @@ void TQuimbrell::Menu_Three_cascadesClick() { Load_example(quimbrell::Example::T
 
 void TQuimbrell::Menu_SaveClick() { save_command_.Run(this, Input_texts(), Label_texts()); }
 
-void TQuimbrell::Menu_ExitClick() { QCoreApplication::quit(); }
+void TQuimbrell::Menu_ExitClick() {
+    if (May_leave_design()) QCoreApplication::quit();
+}
 
 void TQuimbrell::Menu_File_of_the_informationClick() { quimbrell::Open_help_file(platform_, this); }
 void TQuimbrell::Menu_To_visit_a_siteClick() { quimbrell::Visit_site(platform_, this); }

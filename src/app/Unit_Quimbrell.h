@@ -20,8 +20,13 @@ class QLineEdit;
 class QMenu;
 class QStatusBar;
 
+namespace quimbrell::design_file {
+struct Design;
+}
+
 namespace quimbrell {
 class Analysis_window_loader;
+struct Design_state;
 class Picture_box;
 class Platform;
 class Rounded_shape;
@@ -37,6 +42,9 @@ public:
     void Quimbrell_Image1Click();
     void Menu_Filter_analysisClick();
     void Menu_SaveClick();
+    void Menu_Open_designClick();
+    void Menu_Save_designClick();
+    void Menu_Design_sheetClick();
     void Menu_ExitClick();
     void Menu_ClearingClick();
     void Menu_One_cascadeClick();
@@ -53,8 +61,13 @@ public:
     // Writes the seven result texts into their value labels, then shows them and the frame.
     void Show_results(const quimbrell::Label_texts& texts);
 
+    // Opens the design file as "Открыть расчёт..." does once its path is
+    // chosen (after the save question when the open design has changes).
+    void Open_design(const QString& path);
+
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Building the window (Unit_Quimbrell_layout.cpp).
@@ -73,6 +86,15 @@ private:
     static std::span<const Command> Commands();
 
     void Field_text_changed(std::size_t field, const QString& text);
+
+    // The design files (Unit_Quimbrell_design.cpp).
+    void Build_design_commands();
+    void Fill_recent_designs();
+    void Design_changed();  // the modified mark follows the fields and options
+    bool May_leave_design();  // the save question, when a design file has changes
+    bool Save_design_to(const QString& path, bool ask_overwrite);
+    void Read_design(const QString& path);
+    quimbrell::design_file::Design Current_design() const;
     void Load_example(quimbrell::Example example);
     quimbrell::Decimal_separator Separator() const;
     std::array<QString, 7> Input_texts() const;
@@ -81,6 +103,7 @@ private:
     quimbrell::Platform& platform_;
     quimbrell::Save_command save_command_;
     std::unique_ptr<quimbrell::Analysis_window_loader> analysis_window_;
+    std::unique_ptr<quimbrell::Design_state> design_;
     bool pictures_scheduled_ = false;
 
     QWidget* surface_ = nullptr;
@@ -98,9 +121,13 @@ private:
     QMenu* Menu_Options = nullptr;
     QMenu* Menu_Examples = nullptr;
     QMenu* Menu_Information = nullptr;
+    QMenu* Menu_Recent_designs = nullptr;
     QAction* Menu_Calculate = nullptr;
     QAction* Menu_Filter_analysis = nullptr;
     QAction* Menu_Save = nullptr;
+    QAction* Menu_Open_design = nullptr;
+    QAction* Menu_Save_design = nullptr;
+    QAction* Menu_Design_sheet = nullptr;
     QAction* Menu_Exit = nullptr;
     QAction* Menu_Clearing = nullptr;
     QAction* Menu_One_cascade = nullptr;

@@ -116,6 +116,7 @@ struct TQuimbrell::Submenu {
     const char* caption;
     const char* hint;
     const char* picture;  // under :/pictures/
+    QAction* TQuimbrell::*before = nullptr;  // the item it stands above; nullptr: after the commands
 };
 
 // A menu command: its item, its key and its handler.
@@ -139,6 +140,9 @@ std::span<const TQuimbrell::Submenu> TQuimbrell::Submenus() {
         {&TQuimbrell::Menu_Examples, &TQuimbrell::Menu_Options, "Menu_Examples", "Пр&имеры", "Примеры",
          "menu_examples.svg"},
         {&TQuimbrell::Menu_Information, nullptr, "Menu_Information", "Спр&авка", "Справка", "menu_information.svg"},
+        {&TQuimbrell::Menu_Recent_designs, &TQuimbrell::Menu_Calculation, "Menu_Recent_designs",
+         "&Недавние расчёты", "Недавно открытые и сохранённые расчёты", "menu_recent_designs.svg",
+         &TQuimbrell::Menu_Design_sheet},
     };
     return rows;
 }
@@ -155,6 +159,15 @@ std::span<const TQuimbrell::Command> TQuimbrell::Commands() {
         {&T::Menu_Calculation, "Menu_N1", &T::Menu_Save, "Menu_Save", "Со&хранить как...",
          "Сохранить исходные данные и результаты расчёта в текстовый файл", Qt::CTRL | Qt::Key_S, "menu_save.svg",
          &T::Menu_SaveClick},
+        {&T::Menu_Calculation, "Menu_N5", &T::Menu_Open_design, "Menu_Open_design", "&Открыть расчёт...",
+         "Открыть сохранённый расчёт: исходные данные и параметры анализа", Qt::CTRL | Qt::Key_O,
+         "menu_open_design.svg", &T::Menu_Open_designClick},
+        {&T::Menu_Calculation, nullptr, &T::Menu_Save_design, "Menu_Save_design", "Сохранить рас&чёт...",
+         "Сохранить исходные данные и параметры анализа в файл расчёта", Qt::CTRL | Qt::SHIFT | Qt::Key_S,
+         "menu_save_design.svg", &T::Menu_Save_designClick},
+        {&T::Menu_Calculation, nullptr, &T::Menu_Design_sheet, "Menu_Design_sheet", "&Лист расчёта (PDF)...",
+         "Записать лист расчёта в PDF: схема, данные, результаты, анализ и график", {}, "menu_design_sheet.svg",
+         &T::Menu_Design_sheetClick},
         {&T::Menu_Calculation, "Menu_N2", &T::Menu_Exit, "Menu_Exit", "В&ыход", "Выход", Qt::CTRL | Qt::Key_Q,
          "menu_exit.svg", &T::Menu_ExitClick},
         {&T::Menu_Options, nullptr, &T::Menu_Clearing, "Menu_Clearing", "О&чистка данных", "Очистка данных",
@@ -266,11 +279,13 @@ void TQuimbrell::Build_menu() {
         QMenu* menu = this->*row.menu;
         if (row.separator_before) menu->addSeparator()->setObjectName(QString::fromLatin1(row.separator_before));
         QAction* action = Named(menu->addAction(QString::fromUtf8(row.caption)), row.name, QString::fromUtf8(row.hint));
-        action->setShortcut(row.shortcut);
+        if (row.shortcut.key() != Qt::Key_unknown) action->setShortcut(row.shortcut);
         this->*row.member = action;
     }
     for (const Submenu& row : Submenus()) {
-        if (row.parent)
+        if (row.parent && row.before)
+            (this->*row.parent)->insertMenu(this->*row.before, this->*row.member);
+        else if (row.parent)
             (this->*row.parent)->addMenu(this->*row.member);
         else
             bar->addMenu(this->*row.member);

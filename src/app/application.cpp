@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
     if (const std::optional<int> status = quimbrell::Answer_information_options(argc, argv)) return *status;
-    return quimbrell::Run_application(argv[0]);
+    return quimbrell::Run_application(argv[0], {}, quimbrell::Design_argument(argc, argv));
 }

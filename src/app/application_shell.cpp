@@ -8,6 +8,9 @@
 
 #include <QByteArray>
 #include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QStyleFactory>
@@ -27,11 +30,17 @@ namespace quimbrell {
 namespace {
 
 const char Usage_text[] =
-    "Usage: quimbrell [--help | --version]\n"
+    "Usage: quimbrell [FILE.quimbrell]\n"
+    "       quimbrell --sheet FILE.quimbrell OUT.pdf\n"
+    "       quimbrell --help | --version\n"
     "\n"
     "Opens the window of Quimbrell, the calculator for L-section LC smoothing\n"
-    "filters (its interface is in Russian). Other arguments are ignored.\n"
+    "filters (its interface is in Russian), with the design file when one is\n"
+    "given. Other arguments are ignored.\n"
     "\n"
+    "  --sheet    write the design sheet of the file as a PDF and exit, without\n"
+    "             a window or a display (status 2: a bad design file, 3: the\n"
+    "             PDF cannot be written)\n"
     "  --help     print this text and exit\n"
     "  --version  print the version and exit\n"
     "\n"
@@ -111,6 +120,12 @@ std::optional<int> Answer_information_options(int argc, const char* const* argv)
     return std::nullopt;
 }
 
+std::optional<QString> Design_argument(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--", 2) != 0 && argv[i][0] != '\0') return QFile::decodeName(argv[i]);
+    return std::nullopt;
+}
+
 QString Error_display_text(const QString& message) {
     if (!message.isEmpty() && message.back().unicode() > u'.') return message + QLatin1Char('.');
     return message;
@@ -180,7 +195,11 @@ void End_without_teardown() {
 
 }  // namespace
 
-int Run_application(const char* program_path, const std::function<void(QWidget&)>& before_show) {
+int Run_application(const char* program_path, const std::function<void(QWidget&)>& before_show,
+                    const std::optional<QString>& design) {
+    // Relative to where the program was started: the help command may move the current directory.
+    const std::optional<QString> design_path =
+        design ? std::optional<QString>(QFileInfo(*design).absoluteFilePath()) : std::nullopt;
     // The command line is not read: Qt sees the program's path only.
     int argc = 1;
     char* argv[] = {const_cast<char*>(program_path), nullptr};
@@ -199,6 +218,8 @@ int Run_application(const char* program_path, const std::function<void(QWidget&)
         TQuimbrell window(platform);
         if (before_show) before_show(window);
         window.show();
+        if (design_path)
+            QTimer::singleShot(0, &window, [&] { Run_guarded(platform, [&] { window.Open_design(*design_path); }); });
         Application::exec();
     } catch (...) {
         Show_failure(platform, std::current_exception());

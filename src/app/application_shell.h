@@ -54,10 +54,16 @@ void Set_up_application(QApplication& application);
 // other command line, whose arguments are ignored.
 std::optional<int> Answer_information_options(int argc, const char* const* argv);
 
+// The design file the command line names (its first argument that is no
+// option), or nothing.
+std::optional<QString> Design_argument(int argc, const char* const* argv);
+
 // Starts the program: the application object, the main window, the event
 // loop. Returns 0 on every path; without a display to open the window on it
 // prints one line on standard error and ends the process with status 1. The hook, when given, sees the main window
-// before it is shown (used by the start-up benchmark).
-int Run_application(const char* program_path, const std::function<void(QWidget&)>& before_show = {});
+// before it is shown (used by the start-up benchmark). A design file given
+// is opened once the window is shown.
+int Run_application(const char* program_path, const std::function<void(QWidget&)>& before_show = {},
+                    const std::optional<QString>& design = std::nullopt);
 
 }  // namespace quimbrell

@@ -49,6 +49,28 @@ std::optional<QString> Desktop_platform::Choose_save_path(QWidget* parent, const
     return QDir::toNativeSeparators(chosen.front());
 }
 
+std::optional<QString> Desktop_platform::Choose_open_path(QWidget* parent, const Save_dialog_request& request) {
+    QString offered = request.offered_path;
+    if (offered.isEmpty() || QFileInfo(offered).isRelative()) offered = QDir(Save_start_folder()).filePath(offered);
+    QFileDialog dialog(parent, request.title, offered, request.filters.join(QStringLiteral(";;")));
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!request.filters.isEmpty()) dialog.selectNameFilter(request.filters.front());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(chosen.front());
+}
+
+Save_choice Desktop_platform::Ask_to_save(QWidget* parent, const QString& text) {
+    switch (Ask_yes_no_cancel(parent, text)) {
+        case 0: return Save_choice::Save;
+        case 1: return Save_choice::Discard;
+        default: return Save_choice::Cancel;
+    }
+}
+
 // Qt's own openUrl counts a started xdg-open as success, and the desktop shows
 // no error of its own, so the opener's exit status decides: xdg-open ends
 // with a non-zero status when it has no way to open the target (after a

@@ -20,6 +20,8 @@ public:
     bool Confirm(QWidget* parent, const QString& text) override;
     void Show_error(QWidget* parent, const QString& text) override;
     std::optional<QString> Choose_save_path(QWidget* parent, const Save_dialog_request& request) override;
+    std::optional<QString> Choose_open_path(QWidget* parent, const Save_dialog_request& request) override;
+    Save_choice Ask_to_save(QWidget* parent, const QString& text) override;
 
     // Desktop services
     void Open_document(const QString& file_path, Open_answer answer) override;

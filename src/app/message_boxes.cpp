@@ -86,6 +86,23 @@ bool Ask_yes_no(QWidget* parent, const QString& text) {
     return box.clickedButton() == yes;
 }
 
+int Ask_yes_no_cancel(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Внимание!"), text, QMessageBox::NoButton,
+                    Owner(parent));
+    box.setObjectName(QStringLiteral("Save_question"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(QMessageBox::Yes);
+    QPushButton* no = box.addButton(QMessageBox::No);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    yes->setText(QStringLiteral("Да"));
+    no->setText(QStringLiteral("Нет"));
+    cancel->setText(QStringLiteral("Отмена"));
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    Run_modal(box);
+    return box.clickedButton() == yes ? 0 : box.clickedButton() == no ? 1 : 2;
+}
+
 void Show_error_box(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, Application_title, text, QMessageBox::Ok, Owner(parent));
     box.setObjectName(QStringLiteral("Error_display"));

@@ -18,6 +18,8 @@ class QWidget;
 
 namespace quimbrell {
 
+// What a file dialog shows: the save dialog, and the open dialog, which
+// starts at `offered_path` (a folder or a file) and ignores the suffix.
 struct Save_dialog_request {
     QString title;
     QStringList filters;      // e.g. "Текстовые документы (*.txt)"
@@ -35,6 +37,9 @@ enum class Open_outcome {
 // Told once what became of a file or address handed to the desktop.
 using Open_answer = std::function<void(Open_outcome)>;
 
+// The answer to "save the changes?".
+enum class Save_choice { Save, Discard, Cancel };
+
 // Everything that asks or tells the user in a modal window.
 class Dialogs {
 public:
@@ -48,6 +53,10 @@ public:
     virtual void Show_error(QWidget* parent, const QString& text) = 0;
     // The save dialog; the chosen full path, or nothing when cancelled.
     virtual std::optional<QString> Choose_save_path(QWidget* parent, const Save_dialog_request& request) = 0;
+    // The open dialog for an existing file; its full path, or nothing when cancelled.
+    virtual std::optional<QString> Choose_open_path(QWidget* parent, const Save_dialog_request& request) = 0;
+    // Caption "Внимание!", question icon, "Да", "Нет" and "Отмена" (Esc).
+    virtual Save_choice Ask_to_save(QWidget* parent, const QString& text) = 0;
 };
 
 // Handing documents and addresses to the desktop's own programs.

@@ -50,18 +50,23 @@ QString Write_failed_message() {
         "носитель информации.");
 }
 
-std::optional<QString> Save_file(Platform& platform, QWidget* owner, const Save_dialog_request& request,
-                                 const std::string& bytes) {
-    const std::optional<QString> chosen = platform.Choose_save_path(owner, request);
-    if (!chosen) return std::nullopt;
-    const QString& path = *chosen;
-    if (platform.File_exists(path) && !platform.Confirm(owner, Overwrite_question(path))) return chosen;
-
+bool Write_with_messages(Platform& platform, QWidget* owner, const QString& path, const std::string& bytes,
+                         bool ask_overwrite) {
+    if (ask_overwrite && platform.File_exists(path) && !platform.Confirm(owner, Overwrite_question(path))) return false;
     switch (platform.Write_file(path, bytes)) {
-        case Write_outcome::Written: break;
+        case Write_outcome::Written: return true;
         case Write_outcome::Create_failed: platform.Show_message(owner, Create_failed_message()); break;
         case Write_outcome::Write_failed: platform.Show_message(owner, Write_failed_message()); break;
     }
+    return false;
+}
+
+std::optional<QString> Save_file(Platform& platform, QWidget* owner, const Save_dialog_request& request,
+                                 const std::string& bytes, bool* written) {
+    const std::optional<QString> chosen = platform.Choose_save_path(owner, request);
+    if (!chosen) return std::nullopt;
+    const bool done = Write_with_messages(platform, owner, *chosen, bytes, true);
+    if (written) *written = done;
     return chosen;
 }
 

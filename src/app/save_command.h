@@ -26,9 +26,16 @@ QString Write_failed_message();
 // Saves the bytes the way Save saves the report: the save dialog for the
 // request, the overwrite question, then the write with its failure messages.
 // Returns the chosen path (also when the question was answered No or the
-// write failed), nothing when the dialog was cancelled.
+// write failed), nothing when the dialog was cancelled; `written`, when
+// given, tells whether the file now holds the bytes.
 std::optional<QString> Save_file(Platform& platform, QWidget* owner, const Save_dialog_request& request,
-                                 const std::string& bytes);
+                                 const std::string& bytes, bool* written = nullptr);
+
+// The write of Save_file after the dialog: the overwrite question when
+// `ask_overwrite` and the file exists, the write, its failure messages.
+// True when the file now holds the bytes.
+bool Write_with_messages(Platform& platform, QWidget* owner, const QString& path, const std::string& bytes,
+                         bool ask_overwrite);
 
 class Save_command {
 public:

@@ -25,9 +25,11 @@ public:
     std::deque<std::optional<QString>> save_paths;  // the save dialog: a path, or nothing for Cancel
     std::deque<quimbrell::Open_outcome> outcomes;   // hand-offs to the desktop
     bool real_save_dialog = false;                  // show Qt's own dialog instead of answering from the queue
+    std::deque<std::optional<QString>> open_paths;  // the open dialog: a path, or nothing for Cancel
+    std::deque<quimbrell::Save_choice> save_choices;  // "save the changes?"; none left: Cancel
 
     // What the program showed and asked, in order: "message: …", "confirm: …",
-    // "error: …", "save dialog", "document: …", "url: …".
+    // "error: …", "save dialog", "open dialog", "ask: …", "document: …", "url: …".
     QStringList log;
     std::vector<quimbrell::Save_dialog_request> save_requests;
     QList<QUrl> urls;
@@ -41,6 +43,7 @@ public:
     QStringList Messages() const { return Entries(QStringLiteral("message: ")); }
     QStringList Errors() const { return Entries(QStringLiteral("error: ")); }
     QStringList Confirmations() const { return Entries(QStringLiteral("confirm: ")); }
+    QStringList Save_questions() const { return Entries(QStringLiteral("ask: ")); }
     QStringList Documents() const { return Entries(QStringLiteral("document: ")); }
 
     // Forgets what was recorded; the scripted answers stay.
@@ -74,6 +77,28 @@ public:
         const std::optional<QString> path = save_paths.front();
         save_paths.pop_front();
         return path;
+    }
+
+    std::optional<QString> Choose_open_path(QWidget*, const quimbrell::Save_dialog_request& request) override {
+        log << QStringLiteral("open dialog");
+        save_requests.push_back(request);
+        if (open_paths.empty()) {
+            unanswered << QStringLiteral("open dialog");
+            return std::nullopt;
+        }
+        const std::optional<QString> path = open_paths.front();
+        open_paths.pop_front();
+        return path;
+    }
+    quimbrell::Save_choice Ask_to_save(QWidget*, const QString& text) override {
+        log << QStringLiteral("ask: ") + text;
+        if (save_choices.empty()) {
+            unanswered << QStringLiteral("ask: ") + text;
+            return quimbrell::Save_choice::Cancel;
+        }
+        const quimbrell::Save_choice choice = save_choices.front();
+        save_choices.pop_front();
+        return choice;
     }
 
     void Open_document(const QString& path, quimbrell::Open_answer answer) override {

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: MIT
+// The design files in the main window: opening and saving them, the recent
+// designs, the modified mark in the title and the save question, a file
+// dropped on the window, and the design sheet.
+#include "Unit_Quimbrell.h"
+
+#include "analysis_window_loader.h"
+#include "application_shell.h"
+#include "build_info.h"
+#include "design_commands.h"
+#include "platform.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+
+using quimbrell::Design_state;
+namespace design_file = quimbrell::design_file;
+
+namespace {
+
+const char Written_by[] = "quimbrell " QUIMBRELL_VERSION;
+
+std::string Native_path(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    return std::string(native.constData(), static_cast<std::size_t>(native.size()));
+}
+
+}  // namespace
+
+void TQuimbrell::Build_design_commands() {
+    design_ = std::make_unique<Design_state>();
+    // The list is read when the menu opens, not at start-up.
+    connect(Menu_Calculation, &QMenu::aboutToShow, this, [this] { Fill_recent_designs(); });
+    auto* drops = new quimbrell::File_drop_filter(
+        [this](const QString& path) {
+            // Out of the drop's own event: the questions and messages are modal.
+            QTimer::singleShot(0, this, [this, path] { quimbrell::Run_guarded(platform_, [&] { Open_design(path); }); });
+        },
+        this);
+    setAcceptDrops(true);
+    installEventFilter(drops);
+    for (QLineEdit* edit : edits_) edit->installEventFilter(drops);
+}
+
+design_file::Design TQuimbrell::Current_design() const {
+    design_file::Design design = design_->file;
+    design.fields = quimbrell::Utf8_texts(Input_texts());
+    design.decimal_separator = platform_.Decimal_separator().toStdString();
+    design.analysis = design_->analysis;
+    design.supply = design_->supply;
+    return design;
+}
+
+void TQuimbrell::Design_changed() {
+    if (design_ && design_->path) setWindowModified(!Current_design().Same_content(design_->baseline));
+}
+
+bool TQuimbrell::May_leave_design() {
+    if (!design_->path || !isWindowModified()) return true;
+    switch (platform_.Ask_to_save(this, quimbrell::Save_changes_question(*design_->path))) {
+        case quimbrell::Save_choice::Save: return Save_design_to(*design_->path, false);
+        case quimbrell::Save_choice::Discard: return true;
+        case quimbrell::Save_choice::Cancel: return false;
+    }
+    return false;
+}
+
+void TQuimbrell::Open_design(const QString& path) {
+    if (May_leave_design()) Read_design(path);
+}
+
+void TQuimbrell::Read_design(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    design_file::Read_outcome read = design_file::Read_design_file(Native_path(absolute));
+    if (const auto* failure = std::get_if<design_file::Read_failure>(&read)) {
+        platform_.Show_message(this, quimbrell::Open_failed_message(*failure, path));
+        return;
+    }
+    design_file::Design& design = std::get<design_file::Design>(read);
+    // The options first, so that the calculation the fields lead to sees them.
+    design_->analysis = design.analysis;
+    design_->supply = design.supply;
+    // As a user would type them: each changed field hides the results.
+    const auto fields = design_file::Fields_for_separator(design, platform_.Decimal_separator().toStdString());
+    for (std::size_t i = 0; i < fields.size(); ++i) edits_[i]->setText(quimbrell::From_utf8(fields[i]));
+    design_->file = std::move(design);
+    design_->path = absolute;
+    design_->baseline = Current_design();
+    setWindowTitle(quimbrell::Design_window_title(absolute));
+    setWindowModified(false);
+    quimbrell::Remember_design(absolute);
+    Quimbrell_Image1Click();
+}
+
+bool TQuimbrell::Save_design_to(const QString& path, bool ask_overwrite) {
+    design_file::Design design = Current_design();
+    const std::string bytes = design_file::Design_bytes(design, Written_by);
+    if (!quimbrell::Write_with_messages(platform_, this, path, bytes, ask_overwrite)) return false;
+    design.read_document = bytes;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    design_->baseline = design;
+    design_->file = std::move(design);
+    design_->path = absolute;
+    setWindowTitle(quimbrell::Design_window_title(absolute));
+    setWindowModified(false);
+    quimbrell::Remember_design(absolute);
+    return true;
+}
+
+void TQuimbrell::Menu_Open_designClick() {
+    if (!May_leave_design()) return;
+    const QString start = design_->path ? QFileInfo(*design_->path).absolutePath() : QString();
+    if (const std::optional<QString> chosen = platform_.Choose_open_path(this, quimbrell::Design_open_request(start)))
+        Read_design(*chosen);
+}
+
+void TQuimbrell::Menu_Save_designClick() {
+    const QString offered = design_->path ? *design_->path : QStringLiteral("Расчёт.quimbrell");
+    if (const std::optional<QString> chosen = platform_.Choose_save_path(this, quimbrell::Design_save_request(offered)))
+        Save_design_to(*chosen, true);
+}
+
+void TQuimbrell::Fill_recent_designs() {
+    Menu_Recent_designs->clear();
+    const QStringList recent = quimbrell::Recent_designs();
+    for (qsizetype i = 0; i < recent.size(); ++i) {
+        const QString& path = recent[i];
+        QString name = QFileInfo(path).fileName();
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* item = Menu_Recent_designs->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        item->setObjectName(QStringLiteral("Menu_Recent_design%1").arg(i + 1));
+        item->setStatusTip(path);
+        connect(item, &QAction::triggered, this,
+                [this, path] { quimbrell::Run_guarded(platform_, [&] { Open_design(path); }); });
+    }
+    Menu_Recent_designs->setEnabled(!recent.isEmpty());
+}
+
+void TQuimbrell::closeEvent(QCloseEvent* event) {
+    if (!May_leave_design()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TQuimbrell::Menu_Design_sheetClick() {}
