@@ -188,6 +188,14 @@ void Layout_test::menu_items_data() {
                               << "Точная проверка рассчитанного фильтра: АЧХ, номиналы, число звеньев" << "F7";
     QTest::newRow("save") << "Menu_Save" << "Со&хранить как..."
                           << "Сохранить исходные данные и результаты расчёта в текстовый файл" << "Ctrl+S";
+    QTest::newRow("open design") << "Menu_Open_design" << "&Открыть расчёт..."
+                                 << "Открыть сохранённый расчёт: исходные данные и параметры анализа" << "Ctrl+O";
+    QTest::newRow("save design") << "Menu_Save_design" << "Сохранить рас&чёт..."
+                                 << "Сохранить исходные данные и параметры анализа в файл расчёта" << "Ctrl+Shift+S";
+    QTest::newRow("recent designs") << "Menu_Recent_designs" << "&Недавние расчёты"
+                                    << "Недавно открытые и сохранённые расчёты" << "";
+    QTest::newRow("design sheet") << "Menu_Design_sheet" << "&Лист расчёта (PDF)..."
+                                  << "Записать лист расчёта в PDF: схема, данные, результаты, анализ и график" << "";
     QTest::newRow("exit") << "Menu_Exit" << "В&ыход" << "Выход" << "Ctrl+Q";
     QTest::newRow("options") << "Menu_Options" << "Оп&ции" << "Опции" << "";
     QTest::newRow("clearing") << "Menu_Clearing" << "О&чистка данных" << "Очистка данных" << "Del";
@@ -224,7 +232,8 @@ void Layout_test::menu_structure() {
     };
     QCOMPARE(names(f.window->menuBar()), QStringList({"Menu_Calculation", "Menu_Options", "Menu_Information"}));
     QCOMPARE(names(f.Find<QMenu>("Menu_Calculation")),
-             QStringList({"Menu_Calculate", "Menu_Filter_analysis", "Menu_N1", "Menu_Save", "Menu_N2", "Menu_Exit"}));
+             QStringList({"Menu_Calculate", "Menu_Filter_analysis", "Menu_N1", "Menu_Save", "Menu_N5", "Menu_Open_design",
+                          "Menu_Save_design", "Menu_Recent_designs", "Menu_Design_sheet", "Menu_N2", "Menu_Exit"}));
     QCOMPARE(names(f.Find<QMenu>("Menu_Options")), QStringList({"Menu_Clearing", "Menu_Examples"}));
     QCOMPARE(names(f.Find<QMenu>("Menu_Examples")),
              QStringList({"Menu_One_cascade", "Menu_Two_cascade", "Menu_Three_cascades"}));
@@ -260,6 +269,9 @@ void Layout_test::shortcuts_from_an_edit_data() {
     QTest::newRow("F7") << int(Qt::Key_F7) << 0 << "Menu_Filter_analysis"
                         << "message: Окно анализа фильтра не открыто: не удалось загрузить библиотеку";
     QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << "Menu_Save" << "save dialog";
+    QTest::newRow("Ctrl+O") << int(Qt::Key_O) << int(Qt::ControlModifier) << "Menu_Open_design" << "open dialog";
+    QTest::newRow("Ctrl+Shift+S") << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                  << "Menu_Save_design" << "save dialog";
     QTest::newRow("Del") << int(Qt::Key_Delete) << 0 << "Menu_Clearing" << "confirm: Все данные будут стёрты.";
     QTest::newRow("keypad Del") << int(Qt::Key_Delete) << int(Qt::KeypadModifier) << "Menu_Clearing"
                                 << "confirm: Все данные будут стёрты.";

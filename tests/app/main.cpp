@@ -3,6 +3,7 @@
 // application's own object, look and language.
 #include "application_shell.h"
 #include "commands_test.h"
+#include "design_test.h"
 #include "layout_test.h"
 #include "palette_test.h"
 #include "save_start_test.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     failures += QTest::qExec(&commands, argc, argv);
     Palette_test palettes;
     failures += QTest::qExec(&palettes, argc, argv);
+    Design_test designs;
+    failures += QTest::qExec(&designs, argc, argv);
     Save_start_test save_start;
     failures += QTest::qExec(&save_start, argc, argv);
     return failures == 0 ? 0 : 1;
