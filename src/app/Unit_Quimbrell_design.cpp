@@ -80,14 +80,14 @@ void TQuimbrell::Read_design(const QString& path) {
         platform_.Show_message(this, quimbrell::Open_failed_message(*failure, path));
         return;
     }
-    design_file::Design& design = std::get<design_file::Design>(read);
+    const design_file::Design design =
+        design_file::For_separator(std::get<design_file::Design>(read), platform_.Decimal_separator().toStdString());
     // The options first, so that the calculation the fields lead to sees them.
     design_->analysis = design.analysis;
     design_->supply = design.supply;
     // As a user would type them: each changed field hides the results.
-    const auto fields = design_file::Fields_for_separator(design, platform_.Decimal_separator().toStdString());
-    for (std::size_t i = 0; i < fields.size(); ++i) edits_[i]->setText(quimbrell::From_utf8(fields[i]));
-    design_->file = std::move(design);
+    for (std::size_t i = 0; i < design.fields.size(); ++i) edits_[i]->setText(quimbrell::From_utf8(design.fields[i]));
+    design_->file = design;
     design_->path = absolute;
     design_->baseline = Current_design();
     setWindowTitle(quimbrell::Design_window_title(absolute));

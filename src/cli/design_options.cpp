@@ -67,11 +67,12 @@ std::optional<std::string> Apply_design(Options& options) {
     auto read = design_file::Read_design_file(path);
     if (const auto* failure = std::get_if<design_file::Read_failure>(&read))
         return design_file::English_message(*failure, path);
-    const design_file::Design& design = options.design.emplace(std::move(std::get<design_file::Design>(read)));
-
-    if (!options.decimal_separator && design.decimal_separator) options.decimal_separator = design.decimal_separator;
-    const auto fields = design_file::Fields_for_separator(design, options.decimal_separator.value_or(""));
-    options.texts.assign(fields.begin(), fields.end());
+    options.design.emplace(std::move(std::get<design_file::Design>(read)));
+    if (!options.decimal_separator && options.design->decimal_separator)
+        options.decimal_separator = options.design->decimal_separator;
+    const design_file::Design design =
+        design_file::For_separator(*options.design, options.decimal_separator.value_or(""));
+    options.texts.assign(design.fields.begin(), design.fields.end());
 
     // One diode, either way: the command line's choice of it wins as a whole.
     const bool diode_given = options.supply.diode || options.supply.diode_model;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "design_file/design_file.h"
 
+#include "number_text.h"
 #include "rectifier.h"
 #include "report.h"
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <span>
 
 #include <fcntl.h>
@@ -123,6 +125,38 @@ std::optional<Read_failure> Take_fields(const Json& document, Design& design) {
     return std::nullopt;
 }
 
+// A number text of an option, read with the file's separator (or, where the
+// file names none, with either "." or ",").
+std::optional<long double> Option_number(const std::string& text, const std::optional<std::string>& separator) {
+    if (separator) return Parse_number_text(text, Decimal_separator(*separator));
+    if (auto value = Parse_number_text(text, Decimal_separator::dot())) return value;
+    return Parse_number_text(text, Decimal_separator::comma());
+}
+
+// The analysis' numbers as quimbrell-calc --analyse checks them.
+std::optional<Read_failure> Check_analysis_numbers(const Design& design) {
+    for (const char* key : {"choke-resistance", "esr"}) {
+        const auto found = design.analysis.find(key);
+        if (found == design.analysis.end()) continue;
+        const auto value = Option_number(found->second, design.decimal_separator);
+        if (!value || !(*value >= 0) || *value > std::numeric_limits<double>::max())
+            return Wrong(std::string("analysis.") + key, "a resistance in ohms, zero or more",
+                         "сопротивление в омах, не меньше нуля");
+    }
+    for (const char* key : {"capacitor-tolerance", "inductor-tolerance"}) {
+        const auto found = design.analysis.find(key);
+        if (found == design.analysis.end()) continue;
+        const std::string& text = found->second;
+        const auto colon = text.find(':');
+        const auto low = colon == std::string::npos ? std::nullopt : Option_number(text.substr(0, colon), design.decimal_separator);
+        const auto high = colon == std::string::npos ? std::nullopt : Option_number(text.substr(colon + 1), design.decimal_separator);
+        if (!low || !high || !(*low > -100 && *low <= *high && *high <= 1000))
+            return Wrong(std::string("analysis.") + key, "LO:HI in percent, LO above -100, LO not above HI, HI at most 1000",
+                         "НИЗ:ВЕРХ в процентах, НИЗ больше -100 и не больше ВЕРХ, ВЕРХ не больше 1000");
+    }
+    return std::nullopt;
+}
+
 Read_outcome Check_document(const Json& document, std::string_view bytes) {
     if (!document.is_object()) return Failure(Problem::Not_design);
     const auto format = document.find("format");
@@ -144,6 +178,7 @@ Read_outcome Check_document(const Json& document, std::string_view bytes) {
         return Wrong("decimal_separator", "one character other than a digit, a sign, e, E or a blank",
                      "один символ, не цифра, не знак, не e, E и не пробел");
     if (auto failure = Take_settings(document, "analysis", Analysis_keys, design.analysis)) return *failure;
+    if (auto failure = Check_analysis_numbers(design)) return *failure;
     if (auto failure = Take_settings(document, "supply", Supply_keys, design.supply)) return *failure;
     if (auto failure = Take_optional_text(document, "name", design.name)) return *failure;
     if (auto failure = Take_optional_text(document, "note", design.note, true)) return *failure;
@@ -331,23 +366,31 @@ Report_write_result Write_design_file(const std::string& path, const Design& des
     return Write_report(path, Design_bytes(design, written_by), existing);
 }
 
-std::array<std::string, 7> Fields_for_separator(const Design& design, std::string_view separator) {
-    std::array<std::string, 7> fields = design.fields;
-    if (!design.decimal_separator || *design.decimal_separator == separator || separator.empty()) return fields;
+Design For_separator(const Design& design, std::string_view separator) {
+    Design converted = design;
+    if (!design.decimal_separator || *design.decimal_separator == separator || separator.empty()) return converted;
     const std::string& from = *design.decimal_separator;
-    for (std::string& text : fields) {
-        std::string converted;
+    const auto convert = [&](std::string& text) {
+        std::string result;
         for (std::size_t i = 0; i < text.size();) {
             if (text.compare(i, from.size(), from) == 0) {
-                converted += separator;
+                result += separator;
                 i += from.size();
             } else {
-                converted += text[i++];
+                result += text[i++];
             }
         }
-        text = std::move(converted);
-    }
-    return fields;
+        text = std::move(result);
+    };
+    for (std::string& text : converted.fields) convert(text);
+    // The numbers among the options; names and the diode model (SPICE's own
+    // syntax, always with ".") stay as they are.
+    for (auto& [key, text] : converted.analysis)
+        if (key != "series" && key != "variant") convert(text);
+    for (auto& [key, text] : converted.supply)
+        if (key != "rectifier" && key != "diode" && key != "diode-model") convert(text);
+    converted.decimal_separator = std::string(separator);
+    return converted;
 }
 
 }  // namespace quimbrell::design_file

@@ -99,9 +99,10 @@ std::string Design_bytes(const Design& design, std::string_view written_by);
 Report_write_result Write_design_file(const std::string& path, const Design& design, std::string_view written_by,
                                       Existing_report existing);
 
-// The field texts for a reader whose decimal separator is `separator`: the
-// file's separator replaced by it where the two differ.
-std::array<std::string, 7> Fields_for_separator(const Design& design, std::string_view separator);
+// The design for a reader whose decimal separator is `separator`: in the
+// field texts and the options' numbers, the file's separator replaced by it
+// where the two differ (where the file names none, the texts stay as typed).
+Design For_separator(const Design& design, std::string_view separator);
 
 // A decimal separator the number texts can use: one character, not a digit,
 // sign, "e", "E" or blank.

@@ -47,7 +47,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("first_line");
         const QString version = QStringLiteral("quimbrell " QUIMBRELL_VERSION);
-        const QString usage = QStringLiteral("Usage: quimbrell [--help | --version]");
+        const QString usage = QStringLiteral("Usage: quimbrell [FILE.quimbrell]");
         QTest::newRow("--version") << QStringList{"--version"} << version;
         QTest::newRow("--help") << QStringList{"--help"} << usage;
         QTest::newRow("the first of the two wins") << QStringList{"--version", "--help"} << version;

@@ -80,10 +80,11 @@ TEST(Design_option, Report_and_command_line_options_win) {
     ASSERT_EQ(Calc({"--design", design, "--report", folder / "file.txt"}).status, 0);
     EXPECT_EQ(Read_file(folder / "file.txt"), Read_file(folder / "typed.txt"));
 
-    // --series and the separator from the command line, the rest from the file.
+    // --series and the separator from the command line, the rest from the
+    // file, its numbers read with the separator given.
     const Process_result typed =
-        Calc({"--analyse", "--decimal-separator", ".", "--series", "E6", "--choke-resistance", "0,05", "--esr",
-              "0,02", "--capacitor-tolerance", "-10:30", "8", "0.05", "12", "5", "50", "2", "3"});
+        Calc({"--analyse", "--decimal-separator", ".", "--series", "E6", "--choke-resistance", "0.05", "--esr",
+              "0.02", "--capacitor-tolerance", "-10:30", "8", "0.05", "12", "5", "50", "2", "3"});
     const Process_result from_file = Calc({"--analyse", "--decimal-separator", ".", "--series", "E6", "--design", design});
     EXPECT_EQ(from_file.status, typed.status) << from_file.err;
     EXPECT_EQ(from_file.out, typed.out);

@@ -113,12 +113,16 @@ TEST(Design_file, Writing_keeps_an_existing_file_unless_told) {
     EXPECT_TRUE(Read_ok(Read_design_file(path)).Same_content(d));
 }
 
-TEST(Design_file, Fields_follow_the_readers_separator) {
+TEST(Design_file, Texts_follow_the_readers_separator) {
     Design d = std::get<Design>(Parse_design(Hand_written));
-    EXPECT_EQ(Fields_for_separator(d, ".")[0], "0.35");
-    EXPECT_EQ(Fields_for_separator(d, ",")[0], "0,35");
+    const Design dot = For_separator(d, ".");
+    EXPECT_EQ(dot.fields[0], "0.35");
+    EXPECT_EQ(dot.analysis.at("esr"), "0.1");
+    EXPECT_EQ(dot.supply.at("diode-model"), "IS=1e-8 N=1.8 RS=0.05");  // SPICE's own syntax
+    EXPECT_EQ(dot.decimal_separator, ".");
+    EXPECT_EQ(For_separator(d, ",").fields[0], "0,35");
     d.decimal_separator.reset();
-    EXPECT_EQ(Fields_for_separator(d, ".")[0], "0,35");  // nothing said: taken as typed
+    EXPECT_EQ(For_separator(d, ".").fields[0], "0,35");  // nothing said: taken as typed
 }
 
 // Each bad file: its reason, the key it names, and the Russian message's telling part.
@@ -161,6 +165,12 @@ TEST(Design_file, Bad_files_are_refused_with_their_reason) {
         {"analysis a list", R"({"format": "quimbrell-design", "version": 1, "fields": ["1","1","1","1","1","1","1"],
           "analysis": []})", Problem::Wrong_value, "analysis", "объект"},
         {"esr a number", With("\"esr\": \"0,1\"", "\"esr\": 0.1"), Problem::Wrong_value, "analysis.esr", "строка"},
+ {"negative ESR", With("\"esr\": \"0,1\"", "\"esr\": \"-0,1\""), Problem::Wrong_value, "analysis.esr",
+         "сопротивление"},
+        {"ESR with the other separator", With("\"esr\": \"0,1\"", "\"esr\": \"0.1\""), Problem::Wrong_value,
+         "analysis.esr", "сопротивление"},
+        {"tolerance upside down", With("-10:50", "50:-10"), Problem::Wrong_value, "analysis.capacitor-tolerance",
+         "НИЗ:ВЕРХ"},
         {"unknown series", With("\"E24\"", "\"E7\""), Problem::Wrong_value, "analysis.series", "E6, E12, E24"},
         {"unknown rectifier", With("centre-tap", "doubler"), Problem::Wrong_value, "supply.rectifier", "half-wave"},
         {"separator a digit", With("\"decimal_separator\": \",\"", "\"decimal_separator\": \"5\""),
