@@ -114,6 +114,13 @@ check "desktop entry: Russian name and comment, categories, icon" bash -c '
   grep -qx "Icon=quimbrell" "$1"' _ "$desktop_file"
 # Docks tie the window to its launcher by the class part of its WM_CLASS.
 check "desktop entry: StartupWMClass is the window's class" grep -qx "StartupWMClass=Quimbrell" "$desktop_file"
+check "desktop entry: opens a design file (%f, its MIME type)" bash -c '
+  grep -qx "Exec=quimbrell %f" "$1" && grep -qx "MimeType=application/x-quimbrell-design;" "$1"' _ "$desktop_file"
+mime_copy="$work/mime"
+mkdir -p "$mime_copy/packages"
+cp "$install_root/usr/share/mime/packages/org.example.quimbrell.xml" "$mime_copy/packages/"
+check "MIME type: shared-mime-info takes it, *.quimbrell is application/x-quimbrell-design" bash -c '
+  update-mime-database "$1" && grep -qx "application/x-quimbrell-design:\*\.quimbrell" "$1/globs"' _ "$mime_copy"
 check "appstreamcli validate" appstreamcli validate --no-net "$metainfo"
 check "appstreamcli validate-tree (metainfo, desktop entry and icon together)" \
   appstreamcli validate-tree --no-net "$install_root/usr"

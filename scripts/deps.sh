@@ -35,6 +35,9 @@ packages=(
   # the save tests: another user (setpriv), signals while a write is held
   # (strace), a small full file system (mkfs.ext2, mount), the window ping
   util-linux strace e2fsprogs mount libx11-dev
+  # the design sheet's tests read the PDF's text, fonts and pages, and the
+  # design file's MIME type is checked by the database it installs into
+  poppler-utils shared-mime-info
   # the filter analysis checks: an independent model of the circuit (Python)
   # and the exported netlists simulated by ngspice
   python3
