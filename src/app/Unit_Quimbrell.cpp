@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "Unit_Quimbrell.h"
+#include "app/Unit_Quimbrell.h"
 
-#include "Unit_About_program.h"
-#include "analysis_window_loader.h"
-#include "design_commands.h"
-#include "help_commands.h"
-#include "platform.h"
-#include "shape_widgets.h"
+#include "app/Unit_About_program.h"
+#include "app/analysis_window_loader.h"
+#include "app/design_commands.h"
+#include "app/help_commands.h"
+#include "app/platform.h"
+#include "app/shape_widgets.h"
 
 #include <QCoreApplication>
 #include <QLabel>

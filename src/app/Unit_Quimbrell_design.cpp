@@ -2,13 +2,13 @@
 // The design files in the main window: opening and saving them, the recent
 // designs, the modified mark in the title and the save question, a file
 // dropped on the window, and the design sheet.
-#include "Unit_Quimbrell.h"
+#include "app/Unit_Quimbrell.h"
 
-#include "analysis_window_loader.h"
-#include "application_shell.h"
+#include "app/analysis_window_loader.h"
+#include "app/application_shell.h"
 #include "build_info.h"
-#include "design_commands.h"
-#include "platform.h"
+#include "app/design_commands.h"
+#include "app/platform.h"
 
 #include <QCloseEvent>
 #include <QFile>

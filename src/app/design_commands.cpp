@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "design_commands.h"
+#include "app/design_commands.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

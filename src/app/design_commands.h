@@ -5,7 +5,7 @@
 #pragma once
 
 #include "design_file/design_file.h"
-#include "platform.h"
+#include "app/platform.h"
 
 #include <QObject>
 #include <QString>

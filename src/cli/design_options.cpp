@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "design_options.h"
+#include "cli/design_options.h"
 
 #include "build_info.h"
-#include "options.h"
-#include "report_output.h"
+#include "cli/options.h"
+#include "cli/report_output.h"
 
 namespace quimbrell::cli {
 

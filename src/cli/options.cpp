@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "options.h"
+#include "cli/options.h"
 
-#include "design_options.h"
-
-#include "report.h"
+#include "cli/design_options.h"
+#include "core/report.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "design_file/design_file.h"
 
-#include "number_text.h"
-#include "rectifier.h"
-#include "report.h"
+#include "core/number_text.h"
+#include "supply/rectifier.h"
+#include "core/report.h"
 
 #include <nlohmann/json.hpp>
 

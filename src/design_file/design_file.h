@@ -16,7 +16,7 @@
 // know are kept and written back when the design is saved again.
 #pragma once
 
-#include "report_writer.h"
+#include "core/report_writer.h"
 
 #include <array>
 #include <cstddef>

@@ -15,8 +15,8 @@
 // diodes' slope, and the reservoir's discharge between pulses.
 #pragma once
 
-#include "ladder.h"
-#include "rectifier.h"
+#include "analysis/ladder.h"
+#include "supply/rectifier.h"
 
 #include <optional>
 

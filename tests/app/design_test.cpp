@@ -3,7 +3,7 @@
 // question, the recent designs and a dropped file.
 #include "design_test.h"
 
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 #include <QDir>
 #include <QDropEvent>

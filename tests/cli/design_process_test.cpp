@@ -2,7 +2,7 @@
 // quimbrell-calc --design and --save-design: a design file gives exactly the
 // output of the same texts and options typed, in every mode; the command
 // line's options win; a bad file is a usage error that writes nothing.
-#include "process.h"
+#include "support/process.h"
 
 #include <gtest/gtest.h>
 
