@@ -2,7 +2,10 @@
 #include "analysis_window/Unit_Filter_analysis.h"
 
 #include "analysis/netlist.h"
+#include "analysis_window/design_sheet.h"
 #include "analysis_window/links_tab.h"
+#include "analysis_window/number_texts.h"
+#include "analysis_window/verdict_texts.h"
 #include "analysis_window/response_chart.h"
 #include "analysis_window/tab_parts.h"
 #include "analysis_window/transient_tab.h"
@@ -17,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -87,7 +91,9 @@ TFilter_analysis::TFilter_analysis(Analysis_host& host)
     // The options change only while the window shows an analysis of the fields as calculated.
     connect(values_, &Values_tab::Options_changed, this, [this] {
         if (!stale_) Analyse();
+        host_.Settings_changed();
     });
+    connect(variant_, &QComboBox::currentIndexChanged, this, [this] { host_.Settings_changed(); });
     connect(links_, &Links_tab::Apply_requested, this, [this](int links) { host_.Apply_link_count(links); });
 
     if (!restoreGeometry(Settings().value(Geometry_key).toByteArray())) {
@@ -255,5 +261,54 @@ void TFilter_analysis::hideEvent(QHideEvent* event) {
 }
 
 void TFilter_analysis::Remember_geometry() { Settings().setValue(Geometry_key, saveGeometry()); }
+
+}  // namespace quimbrell::analysis_window
+
+namespace quimbrell::analysis_window {
+
+namespace {
+
+// A number as a design file keeps it: up to 15 digits, the fields' separator.
+QString Setting_number(double value, const QString& separator) {
+    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), separator);
+}
+
+QString Range_setting(const analysis::Tolerance_range& range, const QString& separator) {
+    return Setting_number(range.low_pct, separator) + QLatin1Char(':') + Setting_number(range.high_pct, separator);
+}
+
+}  // namespace
+
+Setting_pairs TFilter_analysis::Get_analysis_settings() {
+    const QString s = host_.Decimal_separator();
+    const analysis::Options o = values_->Options();
+    const auto variant = static_cast<analysis::Variant>(variant_->currentData().toInt());
+    return {{QStringLiteral("series"), Series_label(o.series)},
+            {QStringLiteral("choke-resistance"), Setting_number(o.choke_resistance, s)},
+            {QStringLiteral("esr"), Setting_number(o.esr, s)},
+            {QStringLiteral("capacitor-tolerance"), Range_setting(o.capacitor_tolerance, s)},
+            {QStringLiteral("inductor-tolerance"), Range_setting(o.inductor_tolerance, s)},
+            {QStringLiteral("variant"), QString::fromLatin1(analysis::Variant_name(variant))}};
+}
+
+void TFilter_analysis::Set_analysis_settings(const Setting_pairs& settings) {
+    // The design file's reader has checked the texts; one that cannot be read keeps its default.
+    const auto options = Options_from_settings(settings, host_.Decimal_separator());
+    values_->Set_options(std::holds_alternative<analysis::Options>(options) ? std::get<analysis::Options>(options)
+                                                                            : analysis::Options{});
+    analysis::Variant variant = analysis::Variant::Design;
+    for (const auto& [key, text] : settings)
+        if (key == QLatin1String("variant"))
+            variant = analysis::Variant_named(text.toStdString()).value_or(analysis::Variant::Design);
+    {
+        const QSignalBlocker quiet(variant_);
+        variant_->setCurrentIndex(std::max(0, variant_->findData(static_cast<int>(variant))));
+    }
+    if (isVisible() && !stale_) Analyse();
+}
+
+std::variant<QByteArray, QString> TFilter_analysis::Design_sheet(const Sheet_request& request) {
+    return Design_sheet_pdf(host_, request);
+}
 
 }  // namespace quimbrell::analysis_window

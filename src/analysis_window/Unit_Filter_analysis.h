@@ -40,6 +40,9 @@ public:
     void Open() override;
     void Analyse() override;
     void Inputs_changed() override;
+    Setting_pairs Get_analysis_settings() override;
+    void Set_analysis_settings(const Setting_pairs& settings) override;
+    std::variant<QByteArray, QString> Design_sheet(const Sheet_request& request) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,9 +9,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <QByteArray>
+
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 class QWidget;
 
@@ -24,6 +29,33 @@ struct Save_dialog_request {
     QStringList filters;      // e.g. "Текстовые документы (*.txt)"
     QString default_suffix;   // without the dot
     QString offered_path;     // file name (or full path) offered to the user
+};
+
+// Options as a design file keeps them: (quimbrell-calc's option name without
+// its dashes, its text) pairs, numbers with the fields' decimal separator.
+using Setting_pairs = std::vector<std::pair<QString, QString>>;
+
+// A line of the design sheet's inputs or results, as the main window shows it.
+struct Sheet_row {
+    QString caption;
+    QString value;
+};
+
+// What the design sheet takes from the main window and the design file.
+struct Sheet_request {
+    QString title;              // the design's name, or the main window's title
+    QString file_name;          // of the design file; empty without one
+    QString note;
+    QString date;
+    QString version;            // "Quimbrell 5.0.0.0"
+    QString schematic_picture;  // the SVG of the main window's schematic (a resource path)
+    std::array<QString, 7> field_texts;  // Edit1..Edit7
+    QString decimal_separator;
+    std::vector<Sheet_row> inputs;   // top to bottom
+    std::vector<Sheet_row> results;  // top to bottom; empty when the calculation ended in a message
+    QString calculation_message;     // that message
+    Setting_pairs analysis_settings;
+    Setting_pairs supply_settings;   // empty: the design holds no supply
 };
 
 // What the program gives the window. Lives as long as the window.
@@ -49,6 +81,9 @@ public:
     // Opens the help at the analysis window's page; failures are told as the
     // help command tells them, in a box owned by `owner`.
     virtual void Open_help(QWidget* owner) = 0;
+    // The user changed an analysis option in the window (an open design file
+    // then differs from the window).
+    virtual void Settings_changed() = 0;
 
 protected:
     ~Analysis_host() = default;
@@ -67,6 +102,13 @@ public:
     // The main window's fields changed since the last Calculate: what the
     // window shows no longer belongs to them.
     virtual void Inputs_changed() = 0;
+    // The analysis options as they stand (every one), and new ones from a
+    // design (an option not given takes its default); setting them analyses again.
+    virtual Setting_pairs Get_analysis_settings() = 0;
+    virtual void Set_analysis_settings(const Setting_pairs& settings) = 0;
+    // The design sheet as PDF bytes, or why it cannot be made (Russian). The
+    // window analyses the request's texts itself; nothing of it is shown.
+    virtual std::variant<QByteArray, QString> Design_sheet(const Sheet_request& request) = 0;
 };
 
 // The property set (true) on a window that shows the hints of its controls
@@ -75,7 +117,7 @@ inline constexpr char Own_hints_property[] = "quimbrell_own_hints";
 
 // Raised whenever the two classes above change, so that a library left over
 // from another build is refused instead of called wrongly.
-inline constexpr int Analysis_window_interface_version = 3;
+inline constexpr int Analysis_window_interface_version = 4;
 
 }  // namespace quimbrell
 

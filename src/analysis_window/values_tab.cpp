@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace quimbrell::analysis_window {
@@ -153,7 +154,19 @@ analysis::Options Values_tab::Options() const {
     options.series = Series_choices[std::clamp(series_->currentIndex(), 0, 2)];
     options.choke_resistance = choke_resistance_->value();
     options.esr = esr_->value();
+    options.capacitor_tolerance = capacitor_tolerance_;
+    options.inductor_tolerance = inductor_tolerance_;
     return options;
+}
+
+void Values_tab::Set_options(const analysis::Options& options) {
+    const QSignalBlocker series(series_), choke(choke_resistance_), esr(esr_);
+    series_->setCurrentIndex(static_cast<int>(std::find(std::begin(Series_choices), std::end(Series_choices),
+                                                        options.series) - std::begin(Series_choices)));
+    choke_resistance_->setValue(options.choke_resistance);
+    esr_->setValue(options.esr);
+    capacitor_tolerance_ = options.capacitor_tolerance;
+    inductor_tolerance_ = options.inductor_tolerance;
 }
 
 void Values_tab::Show(const analysis::Analysis& a, const QString& s) {

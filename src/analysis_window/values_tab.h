@@ -22,6 +22,9 @@ public:
     explicit Values_tab(QWidget* parent = nullptr);
 
     analysis::Options Options() const;
+    // Shows the options without a signal; the tolerances, which have no
+    // control here, are kept for Options().
+    void Set_options(const analysis::Options& options);
     void Show(const analysis::Analysis& analysis, const QString& separator);
     // The table as tab-separated lines, a header line first.
     QString Table_text() const;
@@ -34,6 +37,8 @@ private:
     QDoubleSpinBox* choke_resistance_;
     QDoubleSpinBox* esr_;
     QTableWidget* table_;
+    analysis::Tolerance_range capacitor_tolerance_ = analysis::Options{}.capacitor_tolerance;
+    analysis::Tolerance_range inductor_tolerance_ = analysis::Options{}.inductor_tolerance;
 };
 
 }  // namespace quimbrell::analysis_window

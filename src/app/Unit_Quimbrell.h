@@ -3,6 +3,7 @@
 // hint bar and the menu, with the handlers of every command.
 #pragma once
 
+#include "analysis_window/analysis_window_interface.h"
 #include "app/save_command.h"
 #include "core/calculation.h"
 
@@ -12,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <span>
+#include <vector>
 
 class QAction;
 class QGroupBox;
@@ -64,6 +66,9 @@ public:
     // Opens the design file as "Открыть расчёт..." does once its path is
     // chosen (after the save question when the open design has changes).
     void Open_design(const QString& path);
+    // Writes the design sheet of the file as `quimbrell --sheet` does: the
+    // process's exit status (2: the design file, 3: the sheet or its file).
+    int Write_design_sheet(const QString& design_path, const QString& pdf_path);
 
 protected:
     bool event(QEvent* event) override;
@@ -93,7 +98,9 @@ private:
     void Design_changed();  // the modified mark follows the fields and options
     bool May_leave_design();  // the save question, when a design file has changes
     bool Save_design_to(const QString& path, bool ask_overwrite);
-    void Read_design(const QString& path);
+    bool Read_design(const QString& path);
+    quimbrell::Sheet_request Sheet_request() const;
+    void Sheet_rows(std::vector<quimbrell::Sheet_row>& inputs, std::vector<quimbrell::Sheet_row>& results) const;
     quimbrell::design_file::Design Current_design() const;
     void Load_example(quimbrell::Example example);
     quimbrell::Decimal_separator Separator() const;

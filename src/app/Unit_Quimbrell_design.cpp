@@ -11,11 +11,14 @@
 #include "app/platform.h"
 
 #include <QCloseEvent>
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
+
+#include <cstring>
 
 using quimbrell::Design_state;
 namespace design_file = quimbrell::design_file;
@@ -33,6 +36,7 @@ std::string Native_path(const QString& path) {
 
 void TQuimbrell::Build_design_commands() {
     design_ = std::make_unique<Design_state>();
+    analysis_window_->On_settings_changed([this] { Design_changed(); });
     // The list is read when the menu opens, not at start-up.
     connect(Menu_Calculation, &QMenu::aboutToShow, this, [this] { Fill_recent_designs(); });
     auto* drops = new quimbrell::File_drop_filter(
@@ -50,7 +54,8 @@ design_file::Design TQuimbrell::Current_design() const {
     design_file::Design design = design_->file;
     design.fields = quimbrell::Utf8_texts(Input_texts());
     design.decimal_separator = platform_.Decimal_separator().toStdString();
-    design.analysis = design_->analysis;
+    design.analysis = design_file::Canonical_analysis(
+        quimbrell::Setting_texts_of(analysis_window_->Analysis_settings()), *design.decimal_separator);
     design.supply = design_->supply;
     return design;
 }
@@ -73,17 +78,17 @@ void TQuimbrell::Open_design(const QString& path) {
     if (May_leave_design()) Read_design(path);
 }
 
-void TQuimbrell::Read_design(const QString& path) {
+bool TQuimbrell::Read_design(const QString& path) {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     design_file::Read_outcome read = design_file::Read_design_file(Native_path(absolute));
     if (const auto* failure = std::get_if<design_file::Read_failure>(&read)) {
         platform_.Show_message(this, quimbrell::Open_failed_message(*failure, path));
-        return;
+        return false;
     }
     const design_file::Design design =
         design_file::For_separator(std::get<design_file::Design>(read), platform_.Decimal_separator().toStdString());
     // The options first, so that the calculation the fields lead to sees them.
-    design_->analysis = design.analysis;
+    analysis_window_->Set_analysis_settings(quimbrell::Setting_pairs_of(design.analysis));
     design_->supply = design.supply;
     // As a user would type them: each changed field hides the results.
     for (std::size_t i = 0; i < design.fields.size(); ++i) edits_[i]->setText(quimbrell::From_utf8(design.fields[i]));
@@ -94,6 +99,7 @@ void TQuimbrell::Read_design(const QString& path) {
     setWindowModified(false);
     quimbrell::Remember_design(absolute);
     Quimbrell_Image1Click();
+    return true;
 }
 
 bool TQuimbrell::Save_design_to(const QString& path, bool ask_overwrite) {
@@ -148,4 +154,63 @@ void TQuimbrell::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
-void TQuimbrell::Menu_Design_sheetClick() {}
+quimbrell::Sheet_request TQuimbrell::Sheet_request() const {
+    quimbrell::Sheet_request request;
+    const design_file::Design& file = design_->file;
+    request.title = file.name ? quimbrell::From_utf8(*file.name) : QStringLiteral("Расчёт сглаживающего фильтра");
+    if (design_->path) request.file_name = QFileInfo(*design_->path).fileName();
+    if (file.note) request.note = quimbrell::From_utf8(*file.note);
+    request.date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    request.version = QStringLiteral("Quimbrell " QUIMBRELL_VERSION);
+    request.schematic_picture = QStringLiteral(":/pictures/schematic.svg");
+    request.field_texts = Input_texts();
+    request.decimal_separator = platform_.Decimal_separator();
+    Sheet_rows(request.inputs, request.results);
+    if (request.results.empty()) {
+        // What Calculate said, said again: the results are not on display.
+        const std::array<std::string, 7> utf8 = quimbrell::Utf8_texts(request.field_texts);
+        quimbrell::Input_texts texts;
+        for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = utf8[i];
+        const quimbrell::Display_outcome outcome = quimbrell::Calculate(texts, Separator());
+        if (const auto* message = std::get_if<quimbrell::Message>(&outcome))
+            request.calculation_message = quimbrell::From_utf8(std::string(message->text));
+        else
+            request.calculation_message = QStringLiteral("нажмите F9");
+    }
+    request.analysis_settings = analysis_window_->Analysis_settings();
+    request.supply_settings = quimbrell::Setting_pairs_of(design_->supply);
+    return request;
+}
+
+void TQuimbrell::Menu_Design_sheetClick() {
+    const QString offered = design_->path ? QFileInfo(*design_->path).completeBaseName() + QStringLiteral(".pdf")
+                                          : QStringLiteral("Лист расчёта.pdf");
+    const std::optional<QString> chosen = platform_.Choose_save_path(this, quimbrell::Sheet_save_request(offered));
+    if (!chosen) return;
+    const std::variant<QByteArray, QString> sheet = analysis_window_->Design_sheet(Sheet_request());
+    if (const auto* failure = std::get_if<QString>(&sheet)) {
+        platform_.Show_message(this, *failure);
+        return;
+    }
+    const QByteArray& pdf = std::get<QByteArray>(sheet);
+    quimbrell::Write_with_messages(platform_, this, *chosen, pdf.toStdString(), true);
+}
+
+int TQuimbrell::Write_design_sheet(const QString& design_path, const QString& pdf_path) {
+    if (!Read_design(design_path)) return 2;
+    const std::variant<QByteArray, QString> sheet = analysis_window_->Design_sheet(Sheet_request());
+    if (const auto* failure = std::get_if<QString>(&sheet)) {
+        platform_.Show_message(this, *failure);
+        return 3;
+    }
+    const QByteArray& pdf = std::get<QByteArray>(sheet);
+    const quimbrell::Report_write_result written =
+        quimbrell::Write_report(Native_path(pdf_path), std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())),
+                                quimbrell::Existing_report::Replace);
+    if (written.step != quimbrell::Report_write_step::Done) {
+        platform_.Show_message(this, QStringLiteral("Лист расчёта не записан в «%1»: %2.")
+                                         .arg(pdf_path, QString::fromLocal8Bit(std::strerror(written.error))));
+        return 3;
+    }
+    return 0;
+}

@@ -313,6 +313,14 @@ void TQuimbrell::Bind_events() {
     }
 }
 
+void TQuimbrell::Sheet_rows(std::vector<quimbrell::Sheet_row>& inputs,
+                            std::vector<quimbrell::Sheet_row>& results) const {
+    for (std::size_t i = 0; i < edits_.size(); ++i) inputs.push_back({QString::fromUtf8(Input_rows[i].caption), edits_[i]->text()});
+    if (!Quimbrell_Shape1->isVisibleTo(surface_)) return;  // no results on display
+    for (const quimbrell::Screen_row& row : quimbrell::Screen_order)
+        results.push_back({QString::fromUtf8(Result_rows[row.kind].caption), value_labels_[row.label_index()]->text()});
+}
+
 void TQuimbrell::Load_menu_pictures() {
     const qreal ratio = devicePixelRatio();
     for (const Submenu& row : Submenus()) (this->*row.member)->menuAction()->setIcon(Picture(row.picture, ratio));

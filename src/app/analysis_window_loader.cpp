@@ -46,6 +46,7 @@ QString Analysis_window_loader::Create_window() {
     if (!window_)
         return Analysis_library_message(path,
                                         QStringLiteral("она от другой версии программы. Установите программу заново."));
+    if (!analysis_settings_.empty()) window_->Set_analysis_settings(analysis_settings_);
     return {};
 }
 
@@ -94,6 +95,29 @@ void Analysis_window_loader::Open_help(QWidget* owner) {
     platform_.Open_document(page, [this, window](Open_outcome outcome) {
         if (outcome != Open_outcome::Opened) Open_help_file(platform_, window);
     });
+}
+
+}  // namespace quimbrell
+
+namespace quimbrell {
+
+Setting_pairs Analysis_window_loader::Analysis_settings() const {
+    return window_ ? window_->Get_analysis_settings() : analysis_settings_;
+}
+
+void Analysis_window_loader::Set_analysis_settings(const Setting_pairs& settings) {
+    analysis_settings_ = settings;
+    if (window_) window_->Set_analysis_settings(settings);
+}
+
+void Analysis_window_loader::Settings_changed() {
+    if (settings_changed_) settings_changed_();
+}
+
+std::variant<QByteArray, QString> Analysis_window_loader::Design_sheet(const Sheet_request& request) {
+    if (!window_)
+        if (QString failure = Create_window(); !failure.isEmpty()) return failure;
+    return window_->Design_sheet(request);
 }
 
 }  // namespace quimbrell

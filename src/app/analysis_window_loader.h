@@ -41,6 +41,16 @@ public:
     // The window, once it exists.
     QWidget* Window() const;
 
+    // The analysis options of the design: the window's while it exists, else
+    // those given last (none: the window's defaults), which it takes when made.
+    Setting_pairs Analysis_settings() const;
+    void Set_analysis_settings(const Setting_pairs& settings);
+    // Told when the user changes an analysis option in the window.
+    void On_settings_changed(Command changed) { settings_changed_ = std::move(changed); }
+    // The design sheet's PDF (loading the library on first use, showing
+    // nothing), or why not.
+    std::variant<QByteArray, QString> Design_sheet(const Sheet_request& request);
+
 private:
     // Loads the library and makes the window; the reason when it cannot.
     QString Create_window();
@@ -53,6 +63,7 @@ private:
     QString Calculator_program() override;
     void Calculate() override;
     void Open_help(QWidget* owner) override;
+    void Settings_changed() override;
 
     Platform& platform_;
     Field_texts_source field_texts_;
@@ -60,6 +71,8 @@ private:
     Command calculate_;
     QLibrary library_;  // never unloaded: the window's code lives in it
     std::unique_ptr<Analysis_window> window_;
+    Setting_pairs analysis_settings_;  // for the window not made yet
+    Command settings_changed_;
 };
 
 }  // namespace quimbrell

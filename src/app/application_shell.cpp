@@ -195,6 +195,55 @@ void End_without_teardown() {
 
 }  // namespace
 
+namespace {
+
+// The platform of a command that shows no window: what would be a box is a
+// line on standard error, every question is declined.
+class Console_platform final : public Desktop_platform {
+public:
+    void Show_message(QWidget*, const QString& text) override { Print(text); }
+    void Show_error(QWidget*, const QString& text) override { Print(text); }
+    bool Confirm(QWidget*, const QString&) override { return false; }
+    Save_choice Ask_to_save(QWidget*, const QString&) override { return Save_choice::Discard; }
+    std::optional<QString> Choose_save_path(QWidget*, const Save_dialog_request&) override { return std::nullopt; }
+    std::optional<QString> Choose_open_path(QWidget*, const Save_dialog_request&) override { return std::nullopt; }
+
+private:
+    static void Print(const QString& text) {
+        std::fprintf(stderr, "quimbrell: %s\n", text.toLocal8Bit().constData());
+    }
+};
+
+}  // namespace
+
+int Run_sheet_command(const char* program_path, int argc, const char* const* argv) {
+    if (argc != 4) {
+        std::fputs("quimbrell: --sheet needs a design file and the PDF to write: "
+                   "quimbrell --sheet FILE.quimbrell OUT.pdf\n",
+                   stderr);
+        return 2;
+    }
+    // No display: nothing is shown, everything is drawn into the PDF.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qt_argc = 1;
+    char* qt_argv[] = {const_cast<char*>(program_path), nullptr};
+    std::thread font_configuration(FcInit);
+    Application application(qt_argc, qt_argv);
+    font_configuration.join();
+    Set_up_application(application);
+    Console_platform platform;
+    application.Set_platform(&platform);
+    int status = 3;
+    try {
+        TQuimbrell window(platform);
+        status = window.Write_design_sheet(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));
+    } catch (...) {
+        Show_failure(platform, std::current_exception());
+    }
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 int Run_application(const char* program_path, const std::function<void(QWidget&)>& before_show,
                     const std::optional<QString>& design) {
     // Relative to where the program was started: the help command may move the current directory.

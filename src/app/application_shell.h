@@ -54,6 +54,12 @@ void Set_up_application(QApplication& application);
 // other command line, whose arguments are ignored.
 std::optional<int> Answer_information_options(int argc, const char* const* argv);
 
+// quimbrell --sheet DESIGN PDF: the design sheet written without a window
+// or a display (Qt's offscreen platform); messages go to standard error.
+// The exit status: 0, 2 for a usage or design file failure, 3 when the sheet
+// cannot be made or written.
+int Run_sheet_command(const char* program_path, int argc, const char* const* argv);
+
 // The design file the command line names (its first argument that is no
 // option), or nothing.
 std::optional<QString> Design_argument(int argc, const char* const* argv);

@@ -69,6 +69,18 @@ void Remember_design(const QString& path) {
     Settings().setValue(Recent_key, With_recent(Recent_designs(), QFileInfo(path).absoluteFilePath()));
 }
 
+design_file::Setting_texts Setting_texts_of(const Setting_pairs& pairs) {
+    design_file::Setting_texts texts;
+    for (const auto& [key, text] : pairs) texts[key.toStdString()] = text.toStdString();
+    return texts;
+}
+
+Setting_pairs Setting_pairs_of(const design_file::Setting_texts& texts) {
+    Setting_pairs pairs;
+    for (const auto& [key, text] : texts) pairs.emplace_back(From_utf8(key), From_utf8(text));
+    return pairs;
+}
+
 std::array<std::string, 7> Utf8_texts(const std::array<QString, 7>& texts) {
     std::array<std::string, 7> utf8;
     for (std::size_t i = 0; i < texts.size(); ++i) utf8[i] = texts[i].toStdString();

@@ -24,8 +24,7 @@ struct Design_state {
     std::optional<QString> path;          // the open design file, absolute
     design_file::Design file;             // as read or last written: its other keys, its name and note
     design_file::Design baseline;         // the window's design when the file was opened or saved
-    design_file::Setting_texts analysis;  // the options, until the analysis window takes them
-    design_file::Setting_texts supply;
+    design_file::Setting_texts supply;    // the supply's options as the file holds them
 };
 
 Save_dialog_request Design_open_request(const QString& start);
@@ -42,6 +41,10 @@ QStringList Recent_designs();
 void Remember_design(const QString& path);
 // The list with the path put first, each path once, at most Recent_design_count.
 QStringList With_recent(QStringList list, const QString& path);
+
+// Options between the analysis window's pairs and the design file's texts.
+design_file::Setting_texts Setting_texts_of(const Setting_pairs& pairs);
+Setting_pairs Setting_pairs_of(const design_file::Setting_texts& texts);
 
 // UTF-8 texts of the window's fields, and back.
 std::array<std::string, 7> Utf8_texts(const std::array<QString, 7>& texts);

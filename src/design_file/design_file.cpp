@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
@@ -259,6 +260,34 @@ void Put_settings(Json& document, const char* section, const Setting_texts& sett
 bool Design::Same_content(const Design& other) const {
     return fields == other.fields && decimal_separator == other.decimal_separator && analysis == other.analysis &&
            supply == other.supply && name == other.name && note == other.note;
+}
+
+Setting_texts Canonical_analysis(const Setting_texts& analysis, std::string_view separator) {
+    Setting_texts canonical = {{"series", "E12"},           {"choke-resistance", "0"},
+                               {"esr", "0"},                {"capacitor-tolerance", "-20:20"},
+                               {"inductor-tolerance", "-10:10"}, {"variant", "design"}};
+    const std::optional<std::string> given(separator.empty() ? std::nullopt : std::optional<std::string>(separator));
+    const auto number = [&](const std::string& text) -> std::string {
+        const auto value = Option_number(text, given);
+        if (!value) return text;
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.15g", static_cast<double>(*value));
+        std::string result = buffer;
+        if (const auto dot = result.find('.'); dot != std::string::npos) result.replace(dot, 1, separator);
+        return result;
+    };
+    for (const auto& [key, text] : analysis) {
+        if (key == "choke-resistance" || key == "esr") {
+            canonical[key] = number(text);
+        } else if (key == "capacitor-tolerance" || key == "inductor-tolerance") {
+            const auto colon = text.find(':');
+            canonical[key] =
+                colon == std::string::npos ? text : number(text.substr(0, colon)) + ":" + number(text.substr(colon + 1));
+        } else {
+            canonical[key] = text;
+        }
+    }
+    return canonical;
 }
 
 bool Usable_separator(std::string_view s) {

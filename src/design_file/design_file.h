@@ -104,6 +104,10 @@ Report_write_result Write_design_file(const std::string& path, const Design& des
 // where the two differ (where the file names none, the texts stay as typed).
 Design For_separator(const Design& design, std::string_view separator);
 
+// The analysis options in one form for comparing: every key, a missing one
+// with its default, numbers as "%.15g" with the separator.
+Setting_texts Canonical_analysis(const Setting_texts& analysis, std::string_view separator);
+
 // A decimal separator the number texts can use: one character, not a digit,
 // sign, "e", "E" or blank.
 bool Usable_separator(std::string_view separator);
