@@ -172,17 +172,25 @@ std::vector<QStringList> Values_rows(const analysis::Analysis& a, const QString&
     return rows;
 }
 
-// The response plot as the tab "АЧХ" draws it, as an SVG picture.
-QByteArray Response_picture(Analysis_host& host, const analysis::Analysis& a, const QString& separator) {
+// The response plot as the tab "АЧХ" draws it, drawn by the chart itself
+// into the page: lines, grid and labels stay vector paths and text.
+void Response_plot(Sheet_pages& pages, Analysis_host& host, const analysis::Analysis& a, const QString& separator) {
     Response_chart chart(host);
     chart.setAttribute(Qt::WA_DontShowOnScreen);
     chart.resize(860, 470);
     chart.show();
     chart.Show(a, separator);
     QCoreApplication::processEvents();
-    QByteArray picture = chart.Svg_picture();
+    const QRect source = chart.viewport()->rect();
+    const double width = pages.Width();
+    const double height = width * source.height() / source.width();
+    // The heading stays with its plot.
+    pages.Need(Px(12) + height);
+    pages.Heading(QStringLiteral("Частотная характеристика (АЧХ)"));
+    pages.Need(height);
+    chart.render(&pages.Painter(), QRectF(0, pages.Y(), width, height), source);
+    pages.Down(height + Px(2));
     chart.hide();
-    return picture;
 }
 
 void Title_block(Sheet_pages& pages, const Sheet_request& r) {
@@ -328,12 +336,7 @@ std::variant<QByteArray, QString> Design_sheet_pdf(Analysis_host& host, const Sh
             for (const Verdict_warning& warning : verdict.warnings)
                 pages.Paragraph(QStringLiteral("• ") + warning.text, Font(9.5));
         }
-        QSvgRenderer plot(Response_picture(host, *a, s));
-        // The heading stays with its plot.
-        const QSizeF size = plot.defaultSize();
-        pages.Need(Px(12) + (size.isEmpty() ? 0 : pages.Width() * size.height() / size.width()));
-        pages.Heading(QStringLiteral("Частотная характеристика (АЧХ)"));
-        pages.Picture(plot, pages.Width());
+        Response_plot(pages, host, *a, s);
     }
     if (!r.supply_settings.empty()) Supply_block(pages, r.supply_settings);
     if (!pages.Painter().end()) return QStringLiteral("Лист расчёта не составлен: PDF не удалось закончить.");

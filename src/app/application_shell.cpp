@@ -223,8 +223,12 @@ int Run_sheet_command(const char* program_path, int argc, const char* const* arg
                    stderr);
         return 2;
     }
-    // No display: nothing is shown, everything is drawn into the PDF.
+    // No display: nothing is shown, everything is drawn into the PDF. The
+    // offscreen platform's notes on what it cannot do are no news here.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    });
     int qt_argc = 1;
     char* qt_argv[] = {const_cast<char*>(program_path), nullptr};
     std::thread font_configuration(FcInit);
