@@ -163,7 +163,8 @@ json::Members Answer_members(const Simulation_report& r, const char* scenario, c
     json::Members m = {{protocol::Scenario, json::Text(scenario)},
                        {protocol::Variant, json::Text(analysis::Variant_name(r.variant))},
                        {protocol::Source_resistance_ohm, json::Number(r.source_resistance_ohm)}};
-    protocol::Each_figure(answer, [&m](const char* key, const auto& figure) { m.emplace_back(key, Figure_text{}(figure)); });
+    protocol::Each_figure(answer,
+                          [&m](const char* key, const auto& figure) { m.emplace_back(key, Figure_text{}(figure)); });
     return m;
 }
 
@@ -177,7 +178,8 @@ void Put_waveforms_json(Output_stream& out, const Simulation_waveforms& w, const
     out.Put(",\n    " + protocol::Quoted_key(protocol::Capacitors) + "[");
     for (std::size_t c = 0; c < w.Capacitors.size(); ++c) {
         out.Put(c ? ",\n      " : "\n      ");
-        out.Put("{" + protocol::Quoted_key(protocol::Name) + json::Text(w.Capacitors[c].Name) + ", " + protocol::Quoted_key(protocol::Voltage_v));
+        out.Put("{" + protocol::Quoted_key(protocol::Name) + json::Text(w.Capacitors[c].Name) + ", " +
+                protocol::Quoted_key(protocol::Voltage_v));
         Put_json_numbers(out, w.Capacitors[c].Voltage, points);
         out.Put("}");
     }
@@ -201,12 +203,11 @@ std::string Simulation_text(const Simulation_report& r) {
 }
 
 void Put_simulation_json(Output_stream& out, const Simulation_report& r, const Point_selection* waveform_points) {
-    const json::Members members =
-        std::holds_alternative<Power_on_figures>(r.result.Figures)
-            ? Answer_members(r, protocol::Power_on_scenario,
-                             Power_on_answer(r, std::get<Power_on_figures>(r.result.Figures)))
-            : Answer_members(r, protocol::Load_step_scenario,
-                             Load_step_answer(std::get<Load_step_figures>(r.result.Figures)));
+    const json::Members members = std::holds_alternative<Power_on_figures>(r.result.Figures)
+                                      ? Answer_members(r, protocol::Power_on_scenario,
+                                                       Power_on_answer(r, std::get<Power_on_figures>(r.result.Figures)))
+                                      : Answer_members(r, protocol::Load_step_scenario,
+                                                       Load_step_answer(std::get<Load_step_figures>(r.result.Figures)));
     std::string figures = json::Object(members);
     if (!waveform_points) return out.Put(figures + "\n");
     figures.resize(figures.size() - 2);  // the closing "\n}" comes after the waveforms

@@ -102,7 +102,8 @@ void Put_waveforms_json(Output_stream& out, const Supply_result& r, const Point_
     out.Put(",\n    \"chokes\": [");
     for (std::size_t k = 0; k < r.Choke_names.size(); ++k) {
         out.Put(k ? ",\n      " : "\n      ");
-        curve("{" + Quoted_key(protocol::Name) + json::Text(r.Choke_names[k]) + ", \"current_a\": ", t.Choke_currents[k]);
+        curve("{" + Quoted_key(protocol::Name) + json::Text(r.Choke_names[k]) + ", \"current_a\": ",
+              t.Choke_currents[k]);
         out.Put("}");
     }
     out.Put(r.Choke_names.empty() ? "]" : "\n    ]");
@@ -212,7 +213,8 @@ void Put_supply_json(Output_stream& out, const Supply_report& r, Decimal_separat
 
 void Put_supply_csv(Output_stream& out, const Supply_result& r, const Point_selection& points) {
     const auto& t = r.Traces;
-    std::vector<Csv_column> columns = {{protocol::Time_s, &t.Time}, {"filter_input_v", &t.Input}, {protocol::Output_v, &t.Output}};
+    std::vector<Csv_column> columns = {
+        {protocol::Time_s, &t.Time}, {"filter_input_v", &t.Input}, {protocol::Output_v, &t.Output}};
     for (std::size_t k = 0; k < r.Capacitor_names.size(); ++k)
         columns.push_back({r.Capacitor_names[k] + "_v", &t.Capacitor_voltages[k]});
     for (std::size_t k = 0; k < r.Capacitor_names.size(); ++k)

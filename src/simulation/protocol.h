@@ -77,7 +77,7 @@ enum class Rating_basis {
     Peak_not_reached,  // the run ended before the peak: no rating
 };
 inline constexpr std::array<std::string_view, 4> Rating_basis_names = {"power-on", "steady", "exact-switch-on",
-                                                                        "peak-not-reached"};
+                                                                       "peak-not-reached"};
 inline std::string_view Name_of(Rating_basis basis) { return Rating_basis_names[static_cast<int>(basis)]; }
 // The basis of a name; a name not of the list reads as Steady.
 inline Rating_basis Rating_basis_named(std::string_view name) {
@@ -170,12 +170,20 @@ void Each_load_step_figure(Answer& a, Visit&& visit) {
 }
 
 template <class Visit>
-void Each_figure(const Power_on_answer& a, Visit&& visit) { Each_power_on_figure(a, visit); }
+void Each_figure(const Power_on_answer& a, Visit&& visit) {
+    Each_power_on_figure(a, visit);
+}
 template <class Visit>
-void Each_figure(Power_on_answer& a, Visit&& visit) { Each_power_on_figure(a, visit); }
+void Each_figure(Power_on_answer& a, Visit&& visit) {
+    Each_power_on_figure(a, visit);
+}
 template <class Visit>
-void Each_figure(const Load_step_answer& a, Visit&& visit) { Each_load_step_figure(a, visit); }
+void Each_figure(const Load_step_answer& a, Visit&& visit) {
+    Each_load_step_figure(a, visit);
+}
 template <class Visit>
-void Each_figure(Load_step_answer& a, Visit&& visit) { Each_load_step_figure(a, visit); }
+void Each_figure(Load_step_answer& a, Visit&& visit) {
+    Each_load_step_figure(a, visit);
+}
 
 }  // namespace quimbrell::protocol

@@ -24,13 +24,13 @@ struct Number_case {
 TEST(Number_text, Writes_significant_digits_in_the_windows_way) {
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     const Number_case cases[] = {
-        {0.0644, 3, ",", "0,0644"},    {529.4, 4, ",", "529,4"},
-        {2235.4, 3, ",", "2235"},      // the integer part is never rounded away
-        {10000, 3, ",", "10000"},      // never grouped
-        {-53.4, 3, ",", "−53,4"},      // the true minus
-        {0.5, 3, ".", "0.5"},          {2.50, 3, ",", "2,5"},  // no trailing zeros
-        {-1e-20, 3, ",", "0"},         // what rounds to zero is "0", never "−0"
-        {0, 3, ",", "0"},              {nan, 3, ",", "—"},
+        {0.0644, 3, ",", "0,0644"}, {529.4, 4, ",", "529,4"},
+        {2235.4, 3, ",", "2235"},                           // the integer part is never rounded away
+        {10000, 3, ",", "10000"},                           // never grouped
+        {-53.4, 3, ",", "−53,4"},                           // the true minus
+        {0.5, 3, ".", "0.5"},       {2.50, 3, ",", "2,5"},  // no trailing zeros
+        {-1e-20, 3, ",", "0"},                              // what rounds to zero is "0", never "−0"
+        {0, 3, ",", "0"},           {nan, 3, ",", "—"},
         {-inf, 3, ",", "—"},
     };
     for (const auto& c : cases)
@@ -81,9 +81,8 @@ TEST(Units, Go_up_from_a_thousand) {
         bool inductance;
         const char* text;
     } cases[] = {
-        {0.999, true, "999 мГн"},      {1.0, true, "1 Гн"},          {2.7, true, "2,7 Гн"},
-        {529.4e-6, false, "529,4 мкФ"}, {4.7e-3, false, "4,7 мФ"},   {1.5, false, "1,5 Ф"},
-        {0.1e-6, false, "0,1 мкФ"},
+        {0.999, true, "999 мГн"},  {1.0, true, "1 Гн"},   {2.7, true, "2,7 Гн"},      {529.4e-6, false, "529,4 мкФ"},
+        {4.7e-3, false, "4,7 мФ"}, {1.5, false, "1,5 Ф"}, {0.1e-6, false, "0,1 мкФ"},
     };
     for (const auto& c : cases) {
         const QString text = c.inductance ? Inductance_text(c.value, 4, comma) : Capacitance_text(c.value, 4, comma);

@@ -114,8 +114,8 @@ TEST(Simulation_answer, The_rating_basis_says_what_decided_the_rating) {
                  {"exact-switch-on", Rating_basis::Exact_switch_on},
                  {"by the look of it", Rating_basis::Steady}};  // an unknown one: the steady peak's wording
     for (const auto& c : cases) {
-        const auto result = Read(With(power_on, "\"power-on\",\n  \"waveforms\"",
-                                      "\"" + std::string(c.name) + "\",\n  \"waveforms\""));
+        const auto result = Read(
+            With(power_on, "\"power-on\",\n  \"waveforms\"", "\"" + std::string(c.name) + "\",\n  \"waveforms\""));
         ASSERT_TRUE(result) << c.name;
         EXPECT_EQ(std::get<Power_on_result>(result->figures).capacitor_rating_basis, c.basis) << c.name;
     }
@@ -147,7 +147,8 @@ TEST(Simulation_answer, Anything_but_a_whole_answer_is_refused) {
         {"a required figure null", With(power_on, "\"supply_voltage_v\": 27", "\"supply_voltage_v\": null")},
         {"no waveforms", With(power_on, "\"waveforms\"", "\"curves\"")},
         {"a curve shorter than the times", With(power_on, "[0, 20, 50.48]", "[0, 20]")},
-        {"a point as text", With(power_on, "[0, 12.5, 30],\n    \"capacitors\"", "[0, \"12.5\", 30],\n    \"capacitors\"")},
+        {"a point as text",
+         With(power_on, "[0, 12.5, 30],\n    \"capacitors\"", "[0, \"12.5\", 30],\n    \"capacitors\"")},
         {"no points", With(With(With(power_on, "[0, 5e-05, 0.0001]", "[]"), "[0, 12.5, 30],\n    \"capacitors\"",
                                 "[],\n    \"capacitors\""),
                            "[0, 20, 50.48]", "[]")},
