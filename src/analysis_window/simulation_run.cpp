@@ -96,7 +96,7 @@ void Simulation_run::Ended(int exit_code, QProcess::ExitStatus status) {
         emit Failed(QStringLiteral("Моделирование не выполнено: программа %1 завершилась аварийно; %2")
                         .arg(program, Last_line_quoted()));
     } else if (exit_code == 0) {
-        if (std::optional<Simulation_result> result = Read_simulation_result(output_))
+        if (std::optional<Simulation_answer> result = Read_simulation_answer(output_))
             emit Finished(*result);
         else
             emit Failed(QStringLiteral("Моделирование не выполнено: ответ программы %1 не удалось прочитать.").arg(program));

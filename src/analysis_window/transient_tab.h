@@ -8,7 +8,7 @@
 #pragma once
 
 #include "analysis/analysis.h"
-#include "analysis_window/simulation_result.h"
+#include "analysis_window/simulation_answer.h"
 
 #include <QWidget>
 
@@ -54,7 +54,7 @@ public:
 private:
     void Simulate();
     void Set_running(bool running);
-    void Show_result(const Simulation_result& result);
+    void Show_result(const Simulation_answer& result);
     void Show_status(const QString& text, bool failure = false);
     void Forget_result();
 

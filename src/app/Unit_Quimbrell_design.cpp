@@ -52,7 +52,7 @@ void TQuimbrell::Build_design_commands() {
 
 design_file::Design TQuimbrell::Current_design() const {
     design_file::Design design = design_->file;
-    design.fields = quimbrell::Utf8_texts(Input_texts());
+    design.fields = quimbrell::Utf8_texts(Field_texts());
     design.decimal_separator = platform_.Decimal_separator().toStdString();
     design.analysis = design_file::Canonical_analysis(
         quimbrell::Setting_texts_of(analysis_window_->Analysis_settings()), *design.decimal_separator);
@@ -163,7 +163,7 @@ quimbrell::Sheet_request TQuimbrell::Sheet_request() const {
     request.date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     request.version = QStringLiteral("Quimbrell " QUIMBRELL_VERSION);
     request.schematic_picture = QStringLiteral(":/pictures/schematic.svg");
-    request.field_texts = Input_texts();
+    request.field_texts = Field_texts();
     request.decimal_separator = platform_.Decimal_separator();
     Sheet_rows(request.inputs, request.results);
     if (request.results.empty()) {
