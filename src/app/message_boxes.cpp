@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace quimbrell {
 
@@ -71,36 +73,37 @@ void Show_information_box(QWidget* parent, const QString& text) {
     Run_modal(box);  // Esc rejects, which closes the box just as OK does
 }
 
-bool Ask_yes_no(QWidget* parent, const QString& text) {
+namespace {
+
+// Caption "Внимание!", question icon, the buttons in order: the first the
+// default, the last taken by Esc; the index of the one pressed.
+int Ask_question(QWidget* parent, const QString& text, const char* name,
+                 std::initializer_list<std::pair<QMessageBox::StandardButton, const char*>> buttons) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Внимание!"), text, QMessageBox::NoButton,
                     Owner(parent));
-    box.setObjectName(QStringLiteral("Confirmation"));
+    box.setObjectName(QString::fromLatin1(name));
     box.setTextFormat(Qt::PlainText);
-    QPushButton* yes = box.addButton(QMessageBox::Yes);
-    QPushButton* no = box.addButton(QMessageBox::No);
-    yes->setText(QStringLiteral("Да"));
-    no->setText(QStringLiteral("Нет"));
-    box.setDefaultButton(yes);
-    box.setEscapeButton(no);
+    QList<QPushButton*> added;
+    for (const auto& [button, caption] : buttons) {
+        added << box.addButton(button);
+        added.back()->setText(QString::fromUtf8(caption));
+    }
+    box.setDefaultButton(added.front());
+    box.setEscapeButton(added.back());
     Run_modal(box);
-    return box.clickedButton() == yes;
+    return static_cast<int>(added.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+}
+
+}  // namespace
+
+bool Ask_yes_no(QWidget* parent, const QString& text) {
+    return Ask_question(parent, text, "Confirmation", {{QMessageBox::Yes, "Да"}, {QMessageBox::No, "Нет"}}) == 0;
 }
 
 int Ask_yes_no_cancel(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Внимание!"), text, QMessageBox::NoButton,
-                    Owner(parent));
-    box.setObjectName(QStringLiteral("Save_question"));
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* yes = box.addButton(QMessageBox::Yes);
-    QPushButton* no = box.addButton(QMessageBox::No);
-    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
-    yes->setText(QStringLiteral("Да"));
-    no->setText(QStringLiteral("Нет"));
-    cancel->setText(QStringLiteral("Отмена"));
-    box.setDefaultButton(yes);
-    box.setEscapeButton(cancel);
-    Run_modal(box);
-    return box.clickedButton() == yes ? 0 : box.clickedButton() == no ? 1 : 2;
+    const int pressed = Ask_question(parent, text, "Save_question",
+                                     {{QMessageBox::Yes, "Да"}, {QMessageBox::No, "Нет"}, {QMessageBox::Cancel, "Отмена"}});
+    return pressed < 0 ? 2 : pressed;
 }
 
 void Show_error_box(QWidget* parent, const QString& text) {
