@@ -25,6 +25,7 @@ class QTabWidget;
 namespace quimbrell::analysis_window {
 
 class Links_tab;
+class Supply_tab;
 class Transient_tab;
 class Response_chart;
 class Values_tab;
@@ -40,6 +41,8 @@ public:
     void Open() override;
     void Analyse() override;
     void Inputs_changed() override;
+    Supply_settings Get_supply_settings() override;
+    void Set_supply_settings(const Supply_settings& settings) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,6 +74,7 @@ private:
     Links_tab* links_;
     QComboBox* variant_;  // the variant the netlist is written for and the simulation runs
     Transient_tab* transient_;
+    Supply_tab* supply_;
     QPushButton* save_netlist_;
     QStatusBar* status_bar_;
     QString netlist_offered_path_ = QStringLiteral("Схема фильтра");

@@ -6,6 +6,8 @@
 // returns the window.
 #pragma once
 
+#include "supply_settings.h"
+
 #include <QString>
 
 #include <array>
@@ -27,6 +29,9 @@ public:
     virtual QString Decimal_separator() = 0;
     // Writes the number into the link-count field and runs Calculate.
     virtual void Apply_link_count(int links) = 0;
+    // Writes the texts into the first field (the input ripple) and the third
+    // (the DC voltage) as a user types them, then runs Calculate.
+    virtual void Apply_supply_fields(const QString& ripple_in, const QString& dc_voltage) = 0;
     // Saves the bytes as Save saves the report: the save dialog for the
     // request, the overwrite question and the failure messages. Returns the
     // chosen path (offered again next time), nothing when cancelled.
@@ -59,6 +64,10 @@ public:
     // The main window's fields changed since the last Calculate: what the
     // window shows no longer belongs to them.
     virtual void Inputs_changed() = 0;
+    // The settings of the tab "Выпрямитель" as they stand, and new ones for
+    // it (a design opened); both remembered between runs.
+    virtual Supply_settings Get_supply_settings() = 0;
+    virtual void Set_supply_settings(const Supply_settings& settings) = 0;
 };
 
 // The property set (true) on a window that shows the hints of its controls
@@ -67,7 +76,7 @@ inline constexpr char Own_hints_property[] = "quimbrell_own_hints";
 
 // Raised whenever the two classes above change, so that a library left over
 // from another build is refused instead of called wrongly.
-inline constexpr int Analysis_window_interface_version = 3;
+inline constexpr int Analysis_window_interface_version = 4;
 
 }  // namespace quimbrell
 
