@@ -117,21 +117,20 @@ QString Agreement_text(const Supply_answer& a, const Design_targets& t, const QS
     const double dc_miss = t.dc_v > 0 ? a.output_dc_v / t.dc_v - 1 : 0;
     const bool dc_off = std::fabs(dc_miss) > Dc_tolerance;
     const bool ripple_off = t.ripple_v > 0 && a.output_ripple_v > t.ripple_v * (1 + Ripple_tolerance);
-    if (!dc_off && !ripple_off)
-        return QStringLiteral("Выход соответствует расчёту: %1 при заданных %2 (%3), пульсация %4 при допустимой %5.")
+    const QString figures =
+        QStringLiteral("на выходе %1 при заданных %2 (%3), пульсация %4 при допустимой %5")
             .arg(u.Volts(a.output_dc_v), u.Volts(t.dc_v), u.Percent(dc_miss), u.Volts(a.output_ripple_v),
-                 u.Volts(t.ripple_v));
-    QStringList misses, changes;
+                 u.Volts(t.ripple_v)) +
+        (ripple_off ? QStringLiteral(" (в %1 раза больше)").arg(u.Times(a.output_ripple_v / t.ripple_v)) : QString());
+    if (!dc_off && !ripple_off) return QStringLiteral("Соответствует расчёту: %1.").arg(figures);
+    QStringList changes;
     if (dc_off) {
-        misses << QStringLiteral("выход %1 вместо %2 (%3)").arg(u.Volts(a.output_dc_v), u.Volts(t.dc_v), u.Percent(dc_miss));
         // The output follows the winding voltage nearly in proportion.
         const double voltage = a.secondary_voltage_v * t.dc_v / a.output_dc_v;
         changes << QStringLiteral("%1 напряжение обмотки примерно до %2 (или отметьте «подобрать»)")
                        .arg(dc_miss < 0 ? QStringLiteral("поднимите") : QStringLiteral("снизьте"), u.Volts(voltage));
     }
     if (ripple_off) {
-        misses << QStringLiteral("пульсация %1 больше допустимой %2 в %3 раза")
-                      .arg(u.Volts(a.output_ripple_v), u.Volts(t.ripple_v), u.Times(a.output_ripple_v / t.ripple_v));
         if (a.input_ripple_v > t.ripple_in_v * (1 + Ripple_tolerance))
             changes << QStringLiteral("нажмите «Подставить в поля»: фильтр рассчитан на пульсацию %1 на входе, а она %2")
                            .arg(u.Volts(t.ripple_in_v), u.Volts(a.input_ripple_v));
@@ -140,8 +139,8 @@ QString Agreement_text(const Supply_answer& a, const Design_targets& t, const QS
                         : QStringLiteral("поставьте накопительный конденсатор или увеличьте число звеньев (сейчас %1)")
                               .arg(t.links));
     }
-    return QStringLiteral("Не совпадает с расчётом: %1. Что изменить: %2.")
-        .arg(misses.join(QStringLiteral("; ")), changes.join(QStringLiteral("; ")));
+    return QStringLiteral("Не соответствует расчёту: %1. Что изменить: %2.")
+        .arg(figures, changes.join(QStringLiteral("; ")));
 }
 
 QString Diode_model_fault_text(const supply::Diode_model_fault& fault) {
