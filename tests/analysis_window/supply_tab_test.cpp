@@ -253,6 +253,7 @@ private slots:
             QVERIFY(series && series->count() > 20);
         }
         if (const QString folder = qEnvironmentVariable("QUIMBRELL_SUPPLY_SCREENSHOTS"); !folder.isEmpty()) {
+            f.Analysis_window()->resize(1200, 960);
             QTest::qWait(300);  // the chart lays its labels out later
             f.Analysis_window()->grab().save(folder + QLatin1Char('/') + picture);
             Set("Supply_span", QStringLiteral("Включение"));

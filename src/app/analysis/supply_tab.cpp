@@ -10,13 +10,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QGridLayout>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -75,7 +76,7 @@ Supply_tab::Supply_tab(Analysis_host& host, QComboBox* variant, QWidget* parent)
       voltage_(Number_box("Secondary_voltage",
                           QStringLiteral("Действующее напряжение одной обмотки (для трёхфазных — фазное)"),
                           QStringLiteral("В"), 0.01, 1e6, 2, this)),
-      auto_voltage_(Hinted(new QCheckBox(QStringLiteral("по&добрать"), this), "Auto_voltage",
+      auto_voltage_(Hinted(new QCheckBox(QStringLiteral("подо&брать"), this), "Auto_voltage",
                            QStringLiteral("Подобрать напряжение обмотки, при котором на выходе фильтра постоянное "
                                           "напряжение из третьего поля"))),
       mains_(Number_box("Mains_frequency",
@@ -122,6 +123,7 @@ Supply_tab::Supply_tab(Analysis_host& host, QComboBox* variant, QWidget* parent)
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     estimate_text_->setObjectName(QStringLiteral("Supply_estimate_text"));
+    estimate_text_->setVisible(false);  // until there is an estimate
     status_->setObjectName(QStringLiteral("Supply_status"));
     agreement_->setObjectName(QStringLiteral("Supply_agreement"));
     progress_->setObjectName(QStringLiteral("Supply_progress"));
@@ -134,35 +136,59 @@ Supply_tab::Supply_tab(Analysis_host& host, QComboBox* variant, QWidget* parent)
     figures_->horizontalHeader()->setStretchLastSection(true);
     figures_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
+    // The controls, the estimate and the run's state in a column at the
+    // left; the plot over the figures at the right.
+    auto* column = new QWidget(this);
+    column->setObjectName(QStringLiteral("Supply_controls"));
+    auto* left = new QVBoxLayout(column);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->addWidget(Build_controls());
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(estimate_);
     buttons->addWidget(apply_fields_);
     buttons->addStretch(1);
-    auto* span_label = new QLabel(QStringLiteral("Пока&зать:"), this);
-    span_label->setBuddy(span_);
-    buttons->addWidget(span_label);
-    buttons->addWidget(span_);
-    buttons->addSpacing(12);
-    buttons->addWidget(simulate_);
+    left->addLayout(buttons);
+    left->addWidget(estimate_text_);
+    auto* run_row = new QHBoxLayout;
+    run_row->addWidget(simulate_);
+    run_row->addWidget(progress_, 1);
+    run_row->addWidget(cancel_);
+    run_row->addStretch(0);
+    left->addLayout(run_row);
+    left->addWidget(status_);
+    left->addWidget(agreement_);
+    left->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(column);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(340);
 
-    auto* status_row = new QHBoxLayout;
-    status_row->addWidget(status_, 1);
-    status_row->addWidget(progress_);
-    status_row->addWidget(cancel_);
+    auto* plot = new QWidget(this);
+    auto* plot_layout = new QVBoxLayout(plot);
+    plot_layout->setContentsMargins(0, 0, 0, 0);
+    auto* span_row = new QHBoxLayout;
+    auto* span_label = new QLabel(QStringLiteral("Пока&зать:"), plot);
+    span_label->setBuddy(span_);
+    span_row->addWidget(span_label);
+    span_row->addWidget(span_, 1);
+    plot_layout->addLayout(span_row);
+    plot_layout->addWidget(chart_, 1);
+    chart_->setMinimumHeight(200);
+    auto* right = new QSplitter(Qt::Vertical, this);
+    right->setChildrenCollapsible(false);
+    right->addWidget(plot);
+    right->addWidget(figures_);
+    right->setSizes({330, 170});  // the plot taller than the figures' first rows
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setChildrenCollapsible(false);
-    split->addWidget(chart_);
-    split->addWidget(figures_);
-    split->setStretchFactor(0, 1);
-    split->setSizes({520, 480});
-
+    split->addWidget(scroll);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    split->setSizes({380, 520});
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Build_controls());
-    layout->addLayout(buttons);
-    layout->addWidget(estimate_text_);
-    layout->addLayout(status_row);
-    layout->addWidget(agreement_);
     layout->addWidget(split, 1);
 
     const auto changed = [this] { Controls_changed(); };
@@ -218,27 +244,26 @@ Supply_tab::Supply_tab(Analysis_host& host, QComboBox* variant, QWidget* parent)
 
 QWidget* Supply_tab::Build_controls() {
     auto* box = new QWidget(this);
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const auto add = [&](int row, int column, const QString& caption, QWidget* field, QWidget* beside = nullptr) {
+    auto* form = new QFormLayout(box);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    const auto add = [&](const QString& caption, QWidget* field, QWidget* beside = nullptr) {
         auto* label = new QLabel(caption, box);
         label->setBuddy(field);
-        grid->addWidget(label, row, column * 2);
-        if (!beside) return grid->addWidget(field, row, column * 2 + 1);
+        if (!beside) return form->addRow(label, field);
         auto* pair = new QHBoxLayout;
         pair->addWidget(field, 1);
         pair->addWidget(beside);
-        grid->addLayout(pair, row, column * 2 + 1);
+        form->addRow(label, pair);
     };
-    add(0, 0, QStringLiteral("Т&ип:"), rectifier_);
-    add(0, 1, QStringLiteral("Ди&оды:"), diode_, diode_model_);
-    add(1, 0, QStringLiteral("Напряжение о&бмотки:"), voltage_, auto_voltage_);
-    add(1, 1, QStringLiteral("Частота с&ети:"), mains_);
-    add(2, 0, QStringLiteral("Со&противление обмотки:"), winding_resistance_);
-    add(2, 1, QStringLiteral("Индуктивность &рассеяния:"), leakage_);
-    add(3, 0, QStringLiteral("Накопительный &конденсатор:"), reservoir_);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    add(QStringLiteral("Т&ип:"), rectifier_);
+    add(QStringLiteral("Напряжение &обмотки:"), voltage_, auto_voltage_);
+    add(QStringLiteral("Частота с&ети:"), mains_);
+    add(QStringLiteral("Со&противление обмотки:"), winding_resistance_);
+    add(QStringLiteral("Индуктивность &рассеяния:"), leakage_);
+    add(QStringLiteral("Накопительный &конденсатор:"), reservoir_);
+    add(QStringLiteral("&Диоды:"), diode_);
+    form->addRow(QString(), diode_model_);
     return box;
 }
 
@@ -340,6 +365,7 @@ bool Supply_tab::Estimate() {
         return false;
     };
     estimate_shown_ = true;
+    estimate_text_->setVisible(true);
     estimate_text_->setStyleSheet(QString());
     const auto chosen = Chosen();
     if (const auto* message = std::get_if<QString>(&chosen)) return fail(*message);
