@@ -10,6 +10,7 @@
 //   xvfb-run -a build/tests/analysis_window/supply_tab_timing [RUNS]
 #include "analysis_fixture.h"
 #include "application_shell.h"
+#include "tab_timing.h"
 #include "fake_calculator.h"
 
 #include <QComboBox>
@@ -27,13 +28,6 @@ namespace {
 
 Analysis_fixture f;
 
-double Time_until(const std::function<bool()>& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 template <typename T = QWidget>
 T* Part(const char* name) { return f.In_analysis<T>(QString::fromLatin1(name)); }
 
@@ -46,12 +40,6 @@ void Open_tab() {
     Part<QTabWidget>("Analysis_tabs")->setCurrentWidget(Part("Supply_tab"));
     Part<QComboBox>("Rectifier")->setCurrentIndex(0);  // centre-tap
     Part<QDoubleSpinBox>("Reservoir_capacitance")->setValue(47);
-}
-
-void Report(const char* what, std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    std::printf("%s: median %.0f ms, slowest %.0f ms (%zu runs)\n", what, times[times.size() / 2], times.back(),
-                times.size());
 }
 
 }  // namespace

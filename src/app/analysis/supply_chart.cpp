@@ -47,37 +47,15 @@ std::pair<double, double> Range(std::initializer_list<const QList<QPointF>*> cur
 }  // namespace
 
 Supply_chart::Supply_chart(QWidget* parent)
-    : QChartView(parent),
-      input_(new QLineSeries),
-      output_(new QLineSeries),
-      diode_(new QLineSeries),
-      time_axis_(New_labelled_axis()),
-      voltage_axis_(New_labelled_axis()),
-      current_axis_(New_labelled_axis()) {
-    setObjectName(QStringLiteral("Supply_chart"));
-    setFrameShape(QFrame::NoFrame);
-    setRenderHint(QPainter::Antialiasing);
-    QChart* chart = New_window_chart();
-    setChart(chart);
-
-    time_axis_->setTitleText(QStringLiteral("Время, мс"));
-    voltage_axis_->setTitleText(QStringLiteral("Напряжение, В"));
-    current_axis_->setTitleText(QStringLiteral("Ток диода, А"));
-    current_axis_->setTitleBrush(Current_color);
-    current_axis_->setLabelsColor(Current_color);
-    current_axis_->setGridLineVisible(false);  // the voltage's grid serves both
-    chart->addAxis(time_axis_, Qt::AlignBottom);
-    chart->addAxis(voltage_axis_, Qt::AlignLeft);
-    chart->addAxis(current_axis_, Qt::AlignRight);
-
+    : QChartView(parent), input_(new QLineSeries), output_(new QLineSeries), diode_(new QLineSeries) {
+    const Time_plot plot = New_time_plot(this, "Supply_chart", QStringLiteral("Ток диода, А"), Current_color, QColor());
+    time_axis_ = plot.time;
+    voltage_axis_ = plot.volts;
+    current_axis_ = plot.amperes;
     const auto add = [&](QLineSeries* series, const char* name, const QString& title, const QPen& pen,
                          QCategoryAxis* values) {
-        series->setObjectName(QString::fromLatin1(name));
         series->setName(title);
-        series->setPen(pen);
-        chart->addSeries(series);
-        series->attachAxis(time_axis_);
-        series->attachAxis(values);
+        plot.Add(series, name, pen, values);
     };
     add(diode_, "Diode_current", QStringLiteral("Ток диода фазы A, А"), QPen(Current_color, 1.2), current_axis_);
     add(input_, "Filter_input_voltage", QStringLiteral("Вход фильтра, В"), QPen(Input_color, 1.5), voltage_axis_);

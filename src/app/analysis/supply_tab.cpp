@@ -37,11 +37,6 @@ const QString Idle_text = QStringLiteral(
     "«Оценить» сразу даёт напряжение и пульсацию на входе фильтра; «Моделировать» рассчитывает весь источник "
     "в ngspice: включение и установившийся режим.");
 
-// A number as quimbrell-calc reads it with --decimal-separator.
-QString Argument_number(double value, const QString& separator) {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest).replace(QLatin1Char('.'), separator);
-}
-
 // A number text as the command line reads it, or nothing.
 std::optional<double> Read_number(const QString& text, const QString& separator) {
     const std::string utf8 = text.toStdString();
@@ -49,8 +44,6 @@ std::optional<double> Read_number(const QString& text, const QString& separator)
     if (!value || !std::isfinite(static_cast<double>(*value))) return std::nullopt;
     return static_cast<double>(*value);
 }
-
-QString Latin(std::string_view name) { return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())); }
 
 QDoubleSpinBox* Number_box(const char* name, const QString& hint, const QString& unit, double low, double high,
                            int decimals, QWidget* parent) {
@@ -270,7 +263,7 @@ QWidget* Supply_tab::Build_controls() {
 void Supply_tab::Offer_rectifiers(int phases) {
     rectifier_->clear();
     for (const supply::Rectifier_traits& traits : supply::All_rectifiers())
-        if (traits.phases == phases) rectifier_->addItem(Rectifier_caption(traits.type), Latin(traits.name));
+        if (traits.phases == phases) rectifier_->addItem(Rectifier_caption(traits.type), Latin_text(traits.name));
     const int wanted = rectifier_->findData(wanted_rectifier_);
     rectifier_->setCurrentIndex(wanted >= 0 ? wanted : 0);
 }
@@ -412,7 +405,7 @@ void Supply_tab::Simulate() {
     QStringList arguments{
         QStringLiteral("--decimal-separator"), sep,
         QStringLiteral("--supply"),
-        QStringLiteral("--rectifier"), Latin(supply::Traits(s.type).name),
+        QStringLiteral("--rectifier"), Latin_text(supply::Traits(s.type).name),
         QStringLiteral("--secondary-voltage"),
         choice.auto_voltage ? QStringLiteral("auto") : Argument_number(s.secondary_voltage_v, sep),
     };
@@ -425,8 +418,8 @@ void Supply_tab::Simulate() {
         arguments << QStringLiteral("--diode-model") << diode_model_->text();
     else
         arguments << QStringLiteral("--diode") << QString::fromStdString(s.diode_name);
-    arguments << QStringLiteral("--variant") << Latin(analysis::Variant_name(variant))
-              << QStringLiteral("--series") << Latin(analysis::Series_name(in.options.series))
+    arguments << QStringLiteral("--variant") << Latin_text(analysis::Variant_name(variant))
+              << QStringLiteral("--series") << Latin_text(analysis::Series_name(in.options.series))
               << QStringLiteral("--choke-resistance") << Argument_number(in.options.choke_resistance, sep)
               << QStringLiteral("--esr") << Argument_number(in.options.esr, sep)
               << QStringLiteral("--format") << QStringLiteral("json") << QStringLiteral("--waveforms")

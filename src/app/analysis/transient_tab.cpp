@@ -40,13 +40,6 @@ struct Figure_row {
     QString value;
 };
 
-// A number as quimbrell-calc reads it with --decimal-separator.
-QString Argument_number(double value, const QString& separator) {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest).replace(QLatin1Char('.'), separator);
-}
-
-QString Latin(std::string_view name) { return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())); }
-
 class Figure_texts {
 public:
     explicit Figure_texts(const QString& separator) : s_(separator) {}
@@ -257,9 +250,9 @@ void Transient_tab::Simulate() {
     QStringList arguments{
         QStringLiteral("--decimal-separator"), s,
         QStringLiteral("--simulate"), scenario_->currentData().toString(),
-        QStringLiteral("--variant"), Latin(analysis::Variant_name(variant)),
+        QStringLiteral("--variant"), Latin_text(analysis::Variant_name(variant)),
         QStringLiteral("--source-resistance"), Argument_number(source_resistance_->value(), s),
-        QStringLiteral("--series"), Latin(analysis::Series_name(in.options.series)),
+        QStringLiteral("--series"), Latin_text(analysis::Series_name(in.options.series)),
         QStringLiteral("--choke-resistance"), Argument_number(in.options.choke_resistance, s),
         QStringLiteral("--esr"), Argument_number(in.options.esr, s),
         QStringLiteral("--format"), QStringLiteral("json"),
