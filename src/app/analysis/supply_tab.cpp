@@ -3,7 +3,7 @@
 
 #include "number_text.h"
 #include "number_texts.h"
-#include "simulation_run.h"
+#include "run_panel.h"
 #include "supply_chart.h"
 #include "tab_parts.h"
 
@@ -94,15 +94,11 @@ Supply_tab::Supply_tab(Analysis_host& host, QComboBox* variant, QWidget* parent)
       simulate_(Hinted(new QPushButton(QStringLiteral("&Моделировать"), this), "Supply_simulate",
                        QStringLiteral("Рассчитать весь источник в ngspice: трансформатор, выпрямитель и фильтр"))),
       estimate_text_(new QLabel(this)),
-      status_(new QLabel(Idle_text, this)),
-      progress_(new QProgressBar(this)),
-      cancel_(Hinted(new QPushButton(QStringLiteral("О&тмена"), this), "Supply_cancel",
-                     QStringLiteral("Остановить моделирование"))),
+      run_(new Run_panel(this, {"Supply_status", "Supply_progress", "Supply_cancel"}, Idle_text)),
       span_(Hinted(new QComboBox(this), "Supply_span", QStringLiteral("Какой отрезок времени показан на графике"))),
       chart_(new Supply_chart(this)),
       figures_(Read_only_table("Supply_figures", this)),
-      agreement_(new QLabel(this)),
-      run_(new Simulation_run(this)) {
+      agreement_(new QLabel(this)) {
     setObjectName(QStringLiteral("Supply_tab"));
     diode_->addItem(QStringLiteral("Кремниевые"), QLatin1String(Diode_names[0]));
     diode_->addItem(QStringLiteral("Шоттки"), QLatin1String(Diode_names[1]));
@@ -111,17 +107,13 @@ Supply_tab::Supply_tab(Analysis_host& host, QComboBox* variant, QWidget* parent)
     reservoir_->setSpecialValueText(QStringLiteral("нет (дроссельный вход)"));
     span_->addItem(QStringLiteral("Установившийся режим, 2 периода сети"));
     span_->addItem(QStringLiteral("Включение"));
-    for (QLabel* label : {estimate_text_, status_, agreement_}) {
+    for (QLabel* label : {estimate_text_, agreement_}) {
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     estimate_text_->setObjectName(QStringLiteral("Supply_estimate_text"));
     estimate_text_->setVisible(false);  // until there is an estimate
-    status_->setObjectName(QStringLiteral("Supply_status"));
     agreement_->setObjectName(QStringLiteral("Supply_agreement"));
-    progress_->setObjectName(QStringLiteral("Supply_progress"));
-    progress_->setRange(0, 100);
-    progress_->setMaximumWidth(240);
     figures_->setColumnCount(2);
     figures_->setHorizontalHeaderLabels({QStringLiteral("Величина"), QStringLiteral("Значение")});
     figures_->setWordWrap(true);
@@ -144,11 +136,11 @@ Supply_tab::Supply_tab(Analysis_host& host, QComboBox* variant, QWidget* parent)
     left->addWidget(estimate_text_);
     auto* run_row = new QHBoxLayout;
     run_row->addWidget(simulate_);
-    run_row->addWidget(progress_, 1);
-    run_row->addWidget(cancel_);
+    run_row->addWidget(run_->Progress(), 1);
+    run_row->addWidget(run_->Cancel_button());
     run_row->addStretch(0);
     left->addLayout(run_row);
-    left->addWidget(status_);
+    left->addWidget(run_->Status());
     left->addWidget(agreement_);
     left->addStretch(1);
     auto* scroll = new QScrollArea(this);
@@ -210,25 +202,7 @@ Supply_tab::Supply_tab(Analysis_host& host, QComboBox* variant, QWidget* parent)
     connect(estimate_, &QPushButton::clicked, this, &Supply_tab::Estimate);
     connect(apply_fields_, &QPushButton::clicked, this, &Supply_tab::Apply_fields);
     connect(simulate_, &QPushButton::clicked, this, &Supply_tab::Simulate);
-    connect(cancel_, &QPushButton::clicked, this, [this] {
-        Cancel();
-        Show_status(QStringLiteral("Моделирование останавливается..."));
-    });
-    connect(run_, &Simulation_run::Progress, progress_, &QProgressBar::setValue);
-    connect(run_, &Simulation_run::Answered, this, [this] { Set_running(false); });
-    connect(run_, &Simulation_run::Failed, this, [this](const QString& message) {
-        Set_running(false);
-        Show_status(shown_title_.isEmpty()
-                        ? message
-                        : QStringLiteral("%1\nПоказан прежний результат: %2").arg(message, shown_title_),
-                    true);
-    });
-    connect(run_, &Simulation_run::Cancelled, this, [this] {
-        Set_running(false);
-        Show_status(shown_title_.isEmpty()
-                        ? QStringLiteral("Моделирование отменено.")
-                        : QStringLiteral("Моделирование отменено. Показан прежний результат: %1").arg(shown_title_));
-    });
+    connect(run_, &Run_panel::Running_changed, this, &Supply_tab::Set_running);
 
     separator_ = host_.Decimal_separator();
     Set_settings(Remembered_supply_settings(separator_));
@@ -300,19 +274,14 @@ void Supply_tab::Clear() {
     Update_buttons();
 }
 
-void Supply_tab::Cancel() {
-    if (!run_->Running()) return;
-    run_->Cancel();
-    cancel_->setEnabled(false);
-}
+void Supply_tab::Cancel() { run_->Cancel(); }
 
 void Supply_tab::Forget_result() {
-    shown_title_.clear();
+    run_->Forget_result();
     chart_->Clear();
     figures_->setRowCount(0);
     agreement_->clear();
     agreement_->setVisible(false);
-    if (!run_->Running()) Show_status(Idle_text);
 }
 
 void Supply_tab::Update_buttons() {
@@ -396,7 +365,7 @@ void Supply_tab::Apply_fields() {
 void Supply_tab::Simulate() {
     if (!inputs_ || !analysis_ || run_->Running()) return;
     const auto chosen = Chosen();
-    if (const auto* message = std::get_if<QString>(&chosen)) return Show_status(*message, true);
+    if (const auto* message = std::get_if<QString>(&chosen)) return run_->Show_status(*message, true);
     const Choice& choice = std::get<Choice>(chosen);
     const supply::Supply& s = choice.supply;
     const Simulation_inputs& in = *inputs_;
@@ -429,7 +398,7 @@ void Supply_tab::Simulate() {
 
     const auto& inputs = analysis_->filter.Inputs;
     run_targets_ = {inputs.Dc_voltage, inputs.Ripple_out, inputs.Ripple_in, static_cast<int>(inputs.Link_count)};
-    run_title_ = QStringLiteral("%1, обмотка %2, %3, вариант «%4».")
+    const QString title = QStringLiteral("%1, обмотка %2, %3, вариант «%4».")
                      .arg(rectifier_->currentText(),
                           choice.auto_voltage ? QStringLiteral("подбирается")
                                               : Number_text(s.secondary_voltage_v, 4, sep) + QStringLiteral(" В"),
@@ -438,9 +407,8 @@ void Supply_tab::Simulate() {
                                     .arg(Capacitance_text(*s.reservoir_capacitance_f, 4, sep))
                               : QStringLiteral("дроссельный вход"),
                           variant_->currentText());
-    Set_running(true);
-    Show_status(QStringLiteral("Моделирование: %1").arg(run_title_));
-    run_->Start(host_.Calculator_program(), arguments, [this](const QByteArray& json) { return Take_answer(json); });
+    run_->Start(host_.Calculator_program(), arguments, title,
+                [this](const QByteArray& json) { return Take_answer(json); });
 }
 
 bool Supply_tab::Take_answer(const QByteArray& json) {
@@ -464,11 +432,11 @@ bool Supply_tab::Take_answer(const QByteArray& json) {
         voltage_->setValue(*answer->solved_voltage_v);
         updating_ = false;
     }
-    shown_title_ = run_title_;
-    Show_status(answer->solved_voltage_v
-                    ? QStringLiteral("%1 Напряжение обмотки подобрано: %2.")
-                          .arg(run_title_, Number_text(*answer->solved_voltage_v, 4, separator_) + QStringLiteral(" В"))
-                    : run_title_);
+    const QString& title = run_->Run_title();
+    run_->Result_shown(answer->solved_voltage_v
+                           ? QStringLiteral("%1 Напряжение обмотки подобрано: %2.")
+                                 .arg(title, Number_text(*answer->solved_voltage_v, 4, separator_) + QStringLiteral(" В"))
+                           : title);
     return true;
 }
 
@@ -477,16 +445,7 @@ void Supply_tab::Set_running(bool running) {
                                                             leakage_, reservoir_, diode_, diode_model_})
         control->setEnabled(!running);
     voltage_->setEnabled(!running && !auto_voltage_->isChecked());
-    progress_->setValue(0);
-    progress_->setVisible(running);
-    cancel_->setVisible(running);
-    cancel_->setEnabled(running);
     Update_buttons();
-}
-
-void Supply_tab::Show_status(const QString& text, bool failure) {
-    status_->setText(text);
-    status_->setStyleSheet(failure ? QStringLiteral("color: #b00000;") : QString());
 }
 
 Supply_settings Supply_tab::Settings() const {

@@ -26,13 +26,12 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
 namespace quimbrell::analysis_window {
 
-class Simulation_run;
+class Run_panel;
 class Supply_chart;
 
 class Supply_tab : public QWidget {
@@ -74,7 +73,6 @@ private:
     void Simulate();
     bool Take_answer(const QByteArray& json);
     void Set_running(bool running);
-    void Show_status(const QString& text, bool failure = false);
     void Forget_result();
     void Update_buttons();
 
@@ -97,14 +95,11 @@ private:
     QPushButton* apply_fields_;
     QPushButton* simulate_;
     QLabel* estimate_text_;
-    QLabel* status_;
-    QProgressBar* progress_;
-    QPushButton* cancel_;
+    Run_panel* run_;
     QComboBox* span_;
     Supply_chart* chart_;
     QTableWidget* figures_;
     QLabel* agreement_;
-    Simulation_run* run_;
 
     QString wanted_rectifier_;  // the name chosen, kept while the phases offer other types
     bool mains_own_ = false;    // the mains frequency was typed, not taken from the fifth field
@@ -112,7 +107,6 @@ private:
     bool estimate_shown_ = false;
     std::array<QString, 2> fields_;  // the estimate's texts for the first and third fields
     Design_targets run_targets_;  // the design of the running simulation
-    QString run_title_, shown_title_;
 };
 
 }  // namespace quimbrell::analysis_window
