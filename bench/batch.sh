@@ -13,9 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 lines=${2:-1000000}
-# Beside the program when the window is built, in src/cli otherwise.
+# The build tree's application folder (QUIMBRELL_APP_FOLDER in CMakeLists.txt).
 calc=$build/src/app/quimbrell-calc
-[[ -x $calc ]] || calc=$build/src/cli/quimbrell-calc
 floor=$build/bench/bench_floor
 for program in "$calc" "$floor"; do
   [[ -x $program ]] || { echo "missing $program: cmake -B $build -DQUIMBRELL_BUILD_BENCH=ON && cmake --build $build --target quimbrell-calc bench_floor" >&2; exit 1; }

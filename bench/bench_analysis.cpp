@@ -5,7 +5,7 @@
 // ratios and its standard parts, the warnings, and the eight-row link-count
 // table with each row's worst case and warnings. The three examples and the
 // eight-link case should each take at most 5 ms.
-#include "analysis.h"
+#include "analysis/analysis.h"
 
 #include <benchmark/benchmark.h>
 

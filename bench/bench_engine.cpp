@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // From seven field texts to seven label texts, and the report bytes.
-#include "calculation.h"
-#include "report.h"
+#include "core/calculation.h"
+#include "core/report.h"
 
 #include <benchmark/benchmark.h>
 

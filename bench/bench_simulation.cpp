@@ -2,8 +2,8 @@
 // The transient simulation through ngspice: each example switched on and
 // its load stepped, the longest pause between progress reports, and how soon
 // a cancel takes effect. Run on one core: taskset -c 1 build/bench/bench_simulation
-#include "ladder.h"
-#include "simulation.h"
+#include "simulation/simulation.h"
+#include "support/test_ladder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,16 +3,16 @@
 // library beside the ngspice program running the same deck for the same
 // circuit time, the winding voltage solved for the DC text, and the
 // closed-form estimate. Run on one core: taskset -c 1 build/bench/bench_supply
-#include "estimate.h"
-#include "supply_deck.h"
-#include "tests/simulation/supply_examples.h"
-#include "supply_simulation.h"
+#include "simulation/supply_deck.h"
+#include "simulation/supply_simulation.h"
+#include "supply/estimate.h"
+#include "support/supply_examples.h"
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 

@@ -13,8 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${2:-1}
+# The build tree's application folder (QUIMBRELL_APP_FOLDER in CMakeLists.txt).
 calc=$build/src/app/quimbrell-calc
-[[ -x $calc ]] || calc=$build/src/cli/quimbrell-calc
 [[ -x $calc ]] || { echo "missing $calc: cmake --build $build --target quimbrell-calc" >&2; exit 1; }
 [[ -x /usr/bin/time ]] || { echo "GNU time is needed: apt-get install time" >&2; exit 1; }
 

@@ -3,8 +3,8 @@
 // input checks and to the whole calculation, with both separators. Every
 // outcome must be a value that keeps the checks' promises, or exactly one of
 // the known messages.
-#include <calculation.h>
-#include <message_texts.h>
+#include "core/calculation.h"
+#include "support/message_texts.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the number text reader with both separators and
 // checks each outcome against the grammar of a number text.
-#include <calculation.h>
+#include "core/calculation.h"
 
 #include <cmath>
 #include <cstdint>

@@ -9,5 +9,5 @@ cmake --build build
 if [[ -x build/src/app/quimbrell ]]; then
   exec build/src/app/quimbrell
 else
-  exec build/src/cli/quimbrell-calc 5 0.1 27 5.3 8000 2 1  # built without the window
+  exec build/src/app/quimbrell-calc 5 0.1 27 5.3 8000 2 1  # built without the window
 fi

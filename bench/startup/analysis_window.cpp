@@ -7,7 +7,7 @@
 //   reanalysis_ms <Calculate to the end of the window's repaint> cpu <this thread's processor time in it>
 // (one line per Calculate).
 // Built into the program's folder, where the window's library lies.
-#include "application_shell.h"
+#include "app/application_shell.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

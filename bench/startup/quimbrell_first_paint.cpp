@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The program's own start-up, exactly as the quimbrell executable runs it,
 // ended at the main window's first paint.
-#include "application_shell.h"
+#include "app/application_shell.h"
 #include "first_paint.h"
 
 int main(int, char** argv) {

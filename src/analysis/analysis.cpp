@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "analysis.h"
+#include "analysis/analysis.h"
 
-#include "correction.h"
-#include "filter_ladder.h"
-#include "stress.h"
-#include "switch_on.h"
-#include "table.h"
-#include "tolerance.h"
-#include "warnings.h"
+#include "analysis/correction.h"
+#include "analysis/filter_ladder.h"
+#include "analysis/stress.h"
+#include "analysis/switch_on.h"
+#include "analysis/table.h"
+#include "analysis/tolerance.h"
+#include "analysis/warnings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,10 +7,10 @@
 // method's answer. Everything here is pure and free of window code.
 #pragma once
 
-#include "calculation.h"
-#include "ladder.h"
-#include "peaks.h"
-#include "series.h"
+#include "analysis/ladder.h"
+#include "analysis/peaks.h"
+#include "analysis/series.h"
+#include "core/calculation.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "correction.h"
+#include "analysis/correction.h"
 
-#include "search.h"
+#include "analysis/search.h"
 
 #include <algorithm>
 #include <cmath>

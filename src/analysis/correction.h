@@ -2,7 +2,7 @@
 // The capacitance factor that makes the real ladder meet its ripple target.
 #pragma once
 
-#include "ladder.h"
+#include "analysis/ladder.h"
 
 #include <optional>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "filter_ladder.h"
+#include "analysis/filter_ladder.h"
 
 namespace quimbrell::analysis {
 

@@ -2,7 +2,7 @@
 // From the calculation's stored design to the circuit the analysis solves.
 #pragma once
 
-#include "analysis.h"
+#include "analysis/analysis.h"
 
 namespace quimbrell::analysis {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "json.h"
+#include "analysis/json.h"
 
-#include "json_builder.h"
+#include "analysis/json_builder.h"
 
 namespace quimbrell::analysis {
 

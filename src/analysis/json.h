@@ -3,7 +3,7 @@
 // shortest texts that read back as the same doubles; UTF-8.
 #pragma once
 
-#include "analysis.h"
+#include "analysis/analysis.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "json_builder.h"
+#include "analysis/json_builder.h"
 
-#include "number_format.h"
+#include "analysis/number_format.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ladder.h"
+#include "analysis/ladder.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "netlist.h"
+#include "analysis/netlist.h"
 
-#include "number_format.h"
+#include "analysis/number_format.h"
 
 #include <algorithm>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <numbers>
 
 namespace quimbrell::analysis {

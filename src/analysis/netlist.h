@@ -2,7 +2,7 @@
 // A SPICE netlist of one of the analysed circuits.
 #pragma once
 
-#include "analysis.h"
+#include "analysis/analysis.h"
 
 #include <optional>
 #include <string>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "number_format.h"
+#include "analysis/number_format.h"
 
 #include <charconv>
 

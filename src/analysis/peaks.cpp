@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "peaks.h"
+#include "analysis/peaks.h"
 
-#include "search.h"
+#include "analysis/search.h"
 
 #include <algorithm>
 #include <cmath>

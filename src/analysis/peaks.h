@@ -2,7 +2,7 @@
 // The resonance peaks of a ladder's response, and the damping that flattens them.
 #pragma once
 
-#include "ladder.h"
+#include "analysis/ladder.h"
 
 #include <vector>
 

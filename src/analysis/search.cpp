@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "search.h"
+#include "analysis/search.h"
 
 #include <algorithm>
 #include <cmath>

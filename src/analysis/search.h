@@ -3,7 +3,7 @@
 // crowd, and the refinement of every local maximum.
 #pragma once
 
-#include "ladder.h"
+#include "analysis/ladder.h"
 
 #include <functional>
 #include <vector>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "series.h"
+#include "analysis/series.h"
 
 #include <cfloat>
 #include <charconv>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "stress.h"
+#include "analysis/stress.h"
 
-#include "warnings.h"
+#include "analysis/warnings.h"
 
 #include <algorithm>
 #include <cmath>

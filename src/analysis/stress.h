@@ -2,7 +2,7 @@
 // What the parts of a ladder must stand at the ripple frequency.
 #pragma once
 
-#include "analysis.h"
+#include "analysis/analysis.h"
 
 namespace quimbrell::analysis {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "switch_on.h"
+#include "analysis/switch_on.h"
 
 #include <Eigen/Dense>
 

@@ -3,7 +3,7 @@
 // filter, solved exactly from its linear equations.
 #pragma once
 
-#include "ladder.h"
+#include "analysis/ladder.h"
 
 namespace quimbrell::analysis {
 

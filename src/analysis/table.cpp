@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "table.h"
+#include "analysis/table.h"
 
-#include "correction.h"
-#include "filter_ladder.h"
-#include "stress.h"
-#include "switch_on.h"
-#include "tolerance.h"
-#include "warnings.h"
+#include "analysis/correction.h"
+#include "analysis/filter_ladder.h"
+#include "analysis/stress.h"
+#include "analysis/switch_on.h"
+#include "analysis/tolerance.h"
+#include "analysis/warnings.h"
 
 #include <algorithm>
 

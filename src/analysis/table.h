@@ -2,7 +2,7 @@
 // The link-count table: the same inputs designed with 1 to 8 links.
 #pragma once
 
-#include "analysis.h"
+#include "analysis/analysis.h"
 
 namespace quimbrell::analysis {
 

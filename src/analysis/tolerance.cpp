@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tolerance.h"
+#include "analysis/tolerance.h"
 
 namespace quimbrell::analysis {
 

@@ -2,7 +2,7 @@
 // The ripple of a ladder whose parts are off their values within their tolerances.
 #pragma once
 
-#include "analysis.h"
+#include "analysis/analysis.h"
 
 namespace quimbrell::analysis {
 

@@ -2,7 +2,7 @@
 // What an engineer must be told about a design before building it.
 #pragma once
 
-#include "analysis.h"
+#include "analysis/analysis.h"
 
 namespace quimbrell::analysis {
 

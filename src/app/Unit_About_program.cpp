@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "Unit_About_program.h"
+#include "app/Unit_About_program.h"
 
+#include "app/help_commands.h"
+#include "app/pictures.h"
+#include "app/platform.h"
 #include "build_info.h"
-#include "help_commands.h"
-#include "pictures.h"
-#include "platform.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "Unit_Quimbrell.h"
+#include "app/Unit_Quimbrell.h"
 
-#include "Unit_About_program.h"
-#include "analysis_window_loader.h"
-#include "help_commands.h"
-#include "platform.h"
-#include "shape_widgets.h"
+#include "app/Unit_About_program.h"
+#include "app/analysis_window_loader.h"
+#include "app/help_commands.h"
+#include "app/platform.h"
+#include "app/shape_widgets.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -3,8 +3,8 @@
 // hint bar and the menu, with the handlers of every command.
 #pragma once
 
-#include "calculation.h"
-#include "save_command.h"
+#include "app/save_command.h"
+#include "core/calculation.h"
 
 #include <QMainWindow>
 #include <QString>

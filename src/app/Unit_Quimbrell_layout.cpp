@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Building the main window: its controls, its menu and the bindings of its events.
-#include "Unit_Quimbrell.h"
+#include "app/Unit_Quimbrell.h"
 
-#include "application_shell.h"
-#include "edit_fields.h"
-#include "hint_tracker.h"
-#include "pictures.h"
-#include "platform.h"
-#include "shape_widgets.h"
+#include "app/application_shell.h"
+#include "app/edit_fields.h"
+#include "app/hint_tracker.h"
+#include "app/pictures.h"
+#include "app/platform.h"
+#include "app/shape_widgets.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "application_shell.h"
+#include "app/application_shell.h"
 
-#include "Unit_Quimbrell.h"
+#include "app/Unit_Quimbrell.h"
+#include "app/desktop_platform.h"
+#include "app/menu_bar_style.h"
 #include "build_info.h"
-#include "desktop_platform.h"
-#include "menu_bar_style.h"
 
 #include <QByteArray>
 #include <QClipboard>

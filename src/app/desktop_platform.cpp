@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "desktop_platform.h"
+#include "app/desktop_platform.h"
 
-#include "message_boxes.h"
-#include "report_file.h"
+#include "app/message_boxes.h"
+#include "app/report_file.h"
 
 #include <QCoreApplication>
 #include <QDir>

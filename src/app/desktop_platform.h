@@ -3,7 +3,7 @@
 // services, the user's locale, the system clock and the file system.
 #pragma once
 
-#include "platform.h"
+#include "app/platform.h"
 
 #include <QObject>
 

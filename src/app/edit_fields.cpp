@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "edit_fields.h"
+#include "app/edit_fields.h"
 
-#include "report.h"
+#include "core/report.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "help_commands.h"
+#include "app/help_commands.h"
 
+#include "app/platform.h"
 #include "build_info.h"
-#include "platform.h"
 
 #include <QDir>
 #include <QPointer>

@@ -2,7 +2,7 @@
 // The help menu's commands that hand a document or an address to the desktop.
 #pragma once
 
-#include "platform.h"
+#include "app/platform.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "hint_tracker.h"
+#include "app/hint_tracker.h"
 
-#include "analysis_window_interface.h"
+#include "analysis_window/analysis_window_interface.h"
 
 #include <QAction>
 #include <QApplication>

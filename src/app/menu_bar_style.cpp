@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "menu_bar_style.h"
+#include "app/menu_bar_style.h"
 
 #include <QGuiApplication>
 #include <QPainter>

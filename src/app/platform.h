@@ -6,6 +6,8 @@
 // one fake for all of them (tests/support/fake_platform.h).
 #pragma once
 
+#include "analysis_window/analysis_window_interface.h"  // Save_dialog_request
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -17,13 +19,6 @@
 class QWidget;
 
 namespace quimbrell {
-
-struct Save_dialog_request {
-    QString title;
-    QStringList filters;      // e.g. "Текстовые документы (*.txt)"
-    QString default_suffix;   // without the dot
-    QString offered_path;     // file name (or full path) offered to the user
-};
 
 // What became of a file or address handed to the desktop.
 enum class Open_outcome {

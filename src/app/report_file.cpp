@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "report_file.h"
+#include "app/report_file.h"
 
-#include "report_writer.h"
+#include "core/report_writer.h"
 
 #include <QFile>
 

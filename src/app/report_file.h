@@ -2,7 +2,7 @@
 // Writing the report file from the window.
 #pragma once
 
-#include "platform.h"
+#include "app/platform.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "save_command.h"
+#include "app/save_command.h"
 
-#include "platform.h"
-#include "report.h"
+#include "app/platform.h"
+#include "core/report.h"
 
 #include <QByteArray>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shape_widgets.h"
+#include "app/shape_widgets.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "analyse.h"
+#include "cli/analyse.h"
 
-#include "analyse_summary.h"
-#include "analysis.h"
-#include "exit_status.h"
-#include "json.h"
-#include "netlist.h"
-#include "report_output.h"
+#include "analysis/analysis.h"
+#include "analysis/json.h"
+#include "analysis/netlist.h"
+#include "cli/analyse_summary.h"
+#include "cli/exit_status.h"
+#include "cli/report_output.h"
 
 #include <cfloat>
 #include <cstdio>

@@ -2,9 +2,9 @@
 // quimbrell-calc --analyse: the analysis of the designed filter.
 #pragma once
 
-#include "analysis.h"
-#include "calculation.h"
-#include "options.h"
+#include "analysis/analysis.h"
+#include "cli/options.h"
+#include "core/calculation.h"
 
 #include <optional>
 #include <string>

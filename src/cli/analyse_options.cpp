@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "analyse_options.h"
+#include "cli/analyse_options.h"
 
 #include <initializer_list>
 

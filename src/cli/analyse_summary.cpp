@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "analyse_summary.h"
+#include "cli/analyse_summary.h"
 
-#include "table.h"
+#include "analysis/table.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace quimbrell::cli {

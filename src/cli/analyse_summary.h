@@ -2,7 +2,7 @@
 // The readable English summary of an analysis, for quimbrell-calc --analyse.
 #pragma once
 
-#include "analysis.h"
+#include "analysis/analysis.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "batch.h"
+#include "cli/batch.h"
 
 #include <cerrno>
 #include <cstring>

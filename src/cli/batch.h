@@ -2,7 +2,7 @@
 // The batch mode: one line of seven tab-separated texts in, one line out.
 #pragma once
 
-#include "calculation.h"
+#include "core/calculation.h"
 
 #include <cstdio>
 

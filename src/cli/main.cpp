@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 // quimbrell-calc: the filter calculation from the command line.
-#include "analyse.h"
-#include "batch.h"
 #include "build_info.h"
-#include "calculation.h"
-#include "exit_status.h"
-#include "options.h"
-#include "report.h"
-#include "report_output.h"
-#include "simulate.h"
-#include "supply.h"
+#include "cli/analyse.h"
+#include "cli/batch.h"
+#include "cli/exit_status.h"
+#include "cli/options.h"
+#include "cli/report_output.h"
+#include "cli/simulate.h"
+#include "cli/supply.h"
+#include "core/calculation.h"
+#include "core/report.h"
 
 #include <clocale>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "options.h"
+#include "cli/options.h"
 
-#include "report.h"
+#include "core/report.h"
 
 #include <string>
 #include <string_view>

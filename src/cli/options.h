@@ -2,9 +2,9 @@
 // Command-line arguments of quimbrell-calc.
 #pragma once
 
-#include "analyse_options.h"
-#include "simulate_options.h"
-#include "supply_options.h"
+#include "cli/analyse_options.h"
+#include "cli/simulate_options.h"
+#include "cli/supply_options.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "output_stream.h"
+#include "cli/output_stream.h"
 
-#include "report_output.h"
-#include "stop_signals.h"
+#include "cli/report_output.h"
+#include "cli/stop_signals.h"
 
 #include <charconv>
 #include <cmath>

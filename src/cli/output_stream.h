@@ -5,7 +5,7 @@
 // no new file behind.
 #pragma once
 
-#include "report_writer.h"
+#include "core/report_writer.h"
 
 #include <string>
 #include <string_view>

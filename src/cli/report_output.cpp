@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "report_output.h"
+#include "cli/report_output.h"
 
-#include "report_writer.h"
+#include "core/report_writer.h"
 
 #include <cstdio>
 #include <cstring>

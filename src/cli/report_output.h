@@ -3,7 +3,7 @@
 // quimbrell-calc that talks to the file system.
 #pragma once
 
-#include "report_writer.h"
+#include "core/report_writer.h"
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "run_control.h"
+#include "cli/run_control.h"
 
 #include <cstdio>
 

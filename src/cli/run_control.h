@@ -3,7 +3,7 @@
 // progress lines (stopping is Stop_on_signals, stop_signals.h).
 #pragma once
 
-#include "simulation.h"
+#include "simulation/simulation.h"
 
 namespace quimbrell::cli {
 

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include "simulate.h"
+#include "cli/simulate.h"
 
-#include "switch_on.h"
+#include "analysis/switch_on.h"
 
-#include "analyse.h"
-#include "exit_status.h"
-#include "netlist.h"
-#include "number_format.h"
-#include "output_stream.h"
-#include "run_control.h"
-#include "simulate_output.h"
-#include "simulation.h"
-#include "stop_signals.h"
+#include "analysis/netlist.h"
+#include "analysis/number_format.h"
+#include "cli/analyse.h"
+#include "cli/exit_status.h"
+#include "cli/output_stream.h"
+#include "cli/run_control.h"
+#include "cli/simulate_output.h"
+#include "cli/stop_signals.h"
+#include "simulation/simulation.h"
 
 #include <cstdio>
 #include <string>

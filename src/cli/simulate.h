@@ -3,8 +3,8 @@
 // stepped, through ngspice.
 #pragma once
 
-#include "calculation.h"
-#include "options.h"
+#include "cli/options.h"
+#include "core/calculation.h"
 
 namespace quimbrell::cli {
 

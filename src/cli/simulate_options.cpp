@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "simulate_options.h"
+#include "cli/simulate_options.h"
 
-#include "waveform_output.h"
+#include "cli/waveform_output.h"
 
 #include <charconv>
 

@@ -3,7 +3,7 @@
 // --choke-resistance, --esr and --variant with --analyse.
 #pragma once
 
-#include "analyse_options.h"
+#include "cli/analyse_options.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "simulate_output.h"
+#include "cli/simulate_output.h"
 
-#include "analyse_summary.h"
-#include "json_builder.h"
-#include "number_format.h"
+#include "analysis/json_builder.h"
+#include "analysis/number_format.h"
+#include "cli/analyse_summary.h"
 
 #include <cmath>
 #include <cstdio>

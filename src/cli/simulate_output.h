@@ -3,10 +3,10 @@
 // steady state of the same circuit, as text, JSON or CSV.
 #pragma once
 
-#include "analysis.h"
-#include "simulation.h"
-#include "stress.h"
-#include "waveform_output.h"
+#include "analysis/analysis.h"
+#include "analysis/stress.h"
+#include "cli/waveform_output.h"
+#include "simulation/simulation.h"
 
 #include <optional>
 #include <string>

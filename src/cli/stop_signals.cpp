@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "stop_signals.h"
+#include "cli/stop_signals.h"
 
-#include "report_writer.h"
+#include "core/report_writer.h"
 
 #include <array>
 #include <csignal>

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
-#include "supply.h"
+#include "cli/supply.h"
 
-#include "analyse.h"
-#include "exit_status.h"
-#include "netlist.h"
-#include "number_format.h"
-#include "output_stream.h"
-#include "run_control.h"
-#include "stop_signals.h"
-#include "supply_output.h"
+#include "analysis/netlist.h"
+#include "analysis/number_format.h"
+#include "cli/analyse.h"
+#include "cli/exit_status.h"
+#include "cli/output_stream.h"
+#include "cli/run_control.h"
+#include "cli/stop_signals.h"
+#include "cli/supply_output.h"
 
+#include <unistd.h>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
-#include <unistd.h>
 
 namespace quimbrell::cli {
 

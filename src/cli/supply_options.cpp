@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "supply_options.h"
+#include "cli/supply_options.h"
 
-#include "rectifier.h"
+#include "supply/rectifier.h"
 
 namespace quimbrell::cli {
 

@@ -4,8 +4,8 @@
 // --csv and --progress with --simulate.
 #pragma once
 
-#include "analyse_options.h"
-#include "simulate_options.h"
+#include "cli/analyse_options.h"
+#include "cli/simulate_options.h"
 
 #include <optional>
 #include <string>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "supply_output.h"
+#include "cli/supply_output.h"
 
-#include "analyse_summary.h"
-#include "json_builder.h"
-#include "number_format.h"
-#include "part_choices.h"
+#include "analysis/json_builder.h"
+#include "analysis/number_format.h"
+#include "cli/analyse_summary.h"
+#include "supply/part_choices.h"
 
 #include <cmath>
 #include <cstdio>

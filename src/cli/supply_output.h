@@ -4,10 +4,10 @@
 // fields, as text, JSON or CSV.
 #pragma once
 
-#include "calculation.h"
-#include "estimate.h"
-#include "supply_simulation.h"
-#include "waveform_output.h"
+#include "cli/waveform_output.h"
+#include "core/calculation.h"
+#include "simulation/supply_simulation.h"
+#include "supply/estimate.h"
 
 #include <optional>
 #include <string>

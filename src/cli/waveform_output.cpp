@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "waveform_output.h"
+#include "cli/waveform_output.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // selection (--max-points). Shared by the modes that print waveforms.
 #pragma once
 
-#include "output_stream.h"
+#include "cli/output_stream.h"
 
 #include <cstddef>
 #include <string>

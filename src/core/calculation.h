@@ -14,10 +14,10 @@
 //   messages.h     every message text
 #pragma once
 
-#include "design.h"
-#include "examples.h"
-#include "inputs.h"
-#include "messages.h"
-#include "number_text.h"
-#include "result_text.h"
-#include "results.h"
+#include "core/design.h"
+#include "core/examples.h"
+#include "core/inputs.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/result_text.h"
+#include "core/results.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "design.h"
+#include "core/design.h"
 
-#include "extended_precision.h"
-#include "messages.h"
+#include "core/extended_precision.h"
+#include "core/messages.h"
 
 #include <cfloat>
 #include <cmath>

@@ -3,10 +3,10 @@
 // resonance test, and the whole Calculate command without the window.
 #pragma once
 
-#include "inputs.h"
-#include "messages.h"
-#include "result_text.h"
-#include "results.h"
+#include "core/inputs.h"
+#include "core/messages.h"
+#include "core/result_text.h"
+#include "core/results.h"
 
 #include <variant>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "examples.h"
+#include "core/examples.h"
 
 namespace quimbrell {
 

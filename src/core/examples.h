@@ -2,7 +2,7 @@
 // The three example data sets of the Examples menu.
 #pragma once
 
-#include "number_text.h"
+#include "core/number_text.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "inputs.h"
+#include "core/inputs.h"
 
-#include "messages.h"
+#include "core/messages.h"
 
 namespace quimbrell {
 

@@ -3,8 +3,8 @@
 // narrowed to single precision and checked, with the cross-field checks.
 #pragma once
 
-#include "messages.h"
-#include "number_text.h"
+#include "core/messages.h"
+#include "core/number_text.h"
 
 #include <array>
 #include <string_view>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "messages.h"
+#include "core/messages.h"
 
 namespace quimbrell::messages {
 

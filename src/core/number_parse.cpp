@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Reading number texts: the decimal separator and the one conversion from
 // text to number, at extended precision.
-#include "number_text.h"
+#include "core/number_text.h"
 
-#include "extended_precision.h"
+#include "core/extended_precision.h"
 
 #include <array>
 #include <cfenv>

@@ -2,7 +2,7 @@
 // Number texts: fixed-point with a precision and a number of decimals, and
 // general with 15 significant digits. Both start from the value's first 18
 // significant decimal digits and round those half up.
-#include "number_text.h"
+#include "core/number_text.h"
 
 #include <algorithm>
 #include <array>

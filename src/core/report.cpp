@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "report.h"
+#include "core/report.h"
 
 #include "build_info.h"
 

@@ -3,7 +3,7 @@
 // Windows-1251 bytes with CR LF after every line.
 #pragma once
 
-#include "results.h"
+#include "core/results.h"
 
 #include <array>
 #include <string>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "report_writer.h"
+#include "core/report_writer.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "result_text.h"
+#include "core/result_text.h"
 
-#include "extended_precision.h"
+#include "core/extended_precision.h"
 
 #include <cmath>
 

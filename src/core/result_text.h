@@ -3,9 +3,9 @@
 // as a fixed-point number text.
 #pragma once
 
-#include "messages.h"
-#include "number_text.h"
-#include "results.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/results.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "filter_netlist.h"
+#include "simulation/filter_netlist.h"
 
-#include "number_format.h"
+#include "analysis/number_format.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "plausibility.h"
+#include "simulation/plausibility.h"
 
-#include "number_format.h"
-#include "waveform_figures.h"
+#include "analysis/number_format.h"
+#include "simulation/waveform_figures.h"
 
 #include <algorithm>
 #include <cmath>

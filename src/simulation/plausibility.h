@@ -4,7 +4,7 @@
 // of magnitude off (or not numbers) as a successful run.
 #pragma once
 
-#include "filter_netlist.h"
+#include "simulation/filter_netlist.h"
 
 #include <optional>
 #include <string>

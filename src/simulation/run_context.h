@@ -3,7 +3,7 @@
 // time, progress and cancelling, and the texts of ngspice's failures.
 #pragma once
 
-#include "simulation.h"
+#include "simulation/simulation.h"
 
 #include <algorithm>
 #include <chrono>

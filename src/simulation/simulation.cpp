@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "simulation.h"
+#include "simulation/simulation.h"
 
-#include "filter_netlist.h"
-#include "number_format.h"
-#include "plausibility.h"
-#include "run_context.h"
-#include "spice_engine.h"
-#include "waveform_figures.h"
+#include "analysis/number_format.h"
+#include "simulation/filter_netlist.h"
+#include "simulation/plausibility.h"
+#include "simulation/run_context.h"
+#include "simulation/spice_engine.h"
+#include "simulation/waveform_figures.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "spice_engine.h"
+#include "simulation/spice_engine.h"
 
 #include <ngspice/sharedspice.h>
 

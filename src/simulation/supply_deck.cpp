@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "supply_deck.h"
+#include "simulation/supply_deck.h"
 
-#include "number_format.h"
+#include "analysis/number_format.h"
 
 #include <algorithm>
 #include <cctype>

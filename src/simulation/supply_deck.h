@@ -7,8 +7,8 @@
 // reaches ngspice.
 #pragma once
 
-#include "filter_netlist.h"
-#include "rectifier.h"
+#include "simulation/filter_netlist.h"
+#include "supply/rectifier.h"
 
 #include <string>
 #include <vector>

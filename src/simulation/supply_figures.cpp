@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "supply_figures.h"
+#include "simulation/supply_figures.h"
 
 #include <algorithm>
 #include <cmath>

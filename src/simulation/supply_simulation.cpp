@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "supply_simulation.h"
+#include "simulation/supply_simulation.h"
 
-#include "estimate.h"
-#include "filter_netlist.h"
-#include "number_format.h"
-#include "plausibility.h"
-#include "run_context.h"
-#include "spice_engine.h"
-#include "supply_deck.h"
+#include "analysis/number_format.h"
+#include "simulation/filter_netlist.h"
+#include "simulation/plausibility.h"
+#include "simulation/run_context.h"
+#include "simulation/spice_engine.h"
+#include "simulation/supply_deck.h"
+#include "supply/estimate.h"
 
 #include <cmath>
 #include <optional>

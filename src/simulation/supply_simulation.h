@@ -7,10 +7,10 @@
 // it, messages in Russian.
 #pragma once
 
-#include "ladder.h"
-#include "rectifier.h"
-#include "simulation.h"
-#include "supply_figures.h"
+#include "analysis/ladder.h"
+#include "simulation/simulation.h"
+#include "simulation/supply_figures.h"
+#include "supply/rectifier.h"
 
 #include <atomic>
 #include <functional>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "waveform_figures.h"
+#include "simulation/waveform_figures.h"
 
 #include <cmath>
 #include <complex>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "diode_model.h"
+#include "supply/diode_model.h"
 
-#include "number_format.h"
+#include "analysis/number_format.h"
 
 #include <array>
 #include <cctype>

@@ -3,7 +3,7 @@
 // user's model text: only numbers of known parameters ever reach a deck.
 #pragma once
 
-#include "number_text.h"
+#include "core/number_text.h"
 
 #include <optional>
 #include <string>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "estimate.h"
+#include "supply/estimate.h"
 
 #include <algorithm>
 #include <cmath>

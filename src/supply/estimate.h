@@ -15,9 +15,9 @@
 // diodes' slope, and the reservoir's discharge between pulses.
 #pragma once
 
-#include "ladder.h"
-#include "number_text.h"
-#include "rectifier.h"
+#include "analysis/ladder.h"
+#include "core/number_text.h"
+#include "supply/rectifier.h"
 
 #include <optional>
 #include <string>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "rectifier.h"
+#include "supply/rectifier.h"
 
 #include <cmath>
 #include <numbers>

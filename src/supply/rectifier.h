@@ -3,7 +3,7 @@
 // transformer's windings, the diodes and an optional reservoir capacitor.
 #pragma once
 
-#include "diode_model.h"
+#include "supply/diode_model.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The About dialog: its texts, layout, clock, link and the pictures that close it.
-#include "Unit_About_program.h"
-#include "Unit_Quimbrell.h"
-#include "help_commands.h"
-#include "fake_platform.h"
+#include "app/Unit_About_program.h"
+#include "app/Unit_Quimbrell.h"
+#include "app/help_commands.h"
+#include "support/fake_platform.h"
 
 #include <QAction>
 #include <QApplication>

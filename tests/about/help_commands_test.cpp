@@ -3,9 +3,9 @@
 // the HTML help stands in for it when it cannot be shown, and whatever cannot
 // be opened is explained to the user; through the desktop's opener xdg-open,
 // here a stand-in that answers as the test asks.
+#include "app/help_commands.h"
 #include "build_info.h"
-#include "help_commands.h"
-#include "fake_platform.h"
+#include "support/fake_platform.h"
 
 #include <QDir>
 #include <QFile>

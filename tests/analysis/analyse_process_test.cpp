@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // quimbrell-calc --analyse run as a process: summary, JSON, messages, usage, netlists.
-#include "analysis.h"
-#include "json.h"
-#include "netlist.h"
-#include "json_shape.h"
-#include "process.h"
+#include "analysis/analysis.h"
+#include "analysis/json.h"
+#include "analysis/netlist.h"
+#include "support/json_shape.h"
+#include "support/process.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // message is a test failure.
 #pragma once
 
-#include "analysis.h"
+#include "analysis/analysis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The analysis of whole designs: the program's examples, the messages, the
 // correction's last crossing, stress, damping, the link-count table.
+#include "analysis/analysis.h"
 #include "analysed.h"
-#include "analysis.h"
-#include "correction.h"
-#include "stress.h"
-#include "table.h"
+#include "analysis/correction.h"
+#include "analysis/stress.h"
+#include "analysis/table.h"
 
-#include "../core/test_support.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 

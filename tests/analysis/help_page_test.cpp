@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The figures the help page on the analysis quotes are the analysis's own,
 // rounded as written there.
-#include "analysis.h"
+#include "analysis/analysis.h"
 
-#include "help_tables.h"
+#include "support/help_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The ladder's response against closed forms: one link by hand, and the
 // resonances of a long lossless ladder.
-#include "ladder.h"
-#include "peaks.h"
+#include "analysis/ladder.h"
+#include "analysis/peaks.h"
 
 #include <gtest/gtest.h>
 

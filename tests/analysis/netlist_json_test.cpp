@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The two texts the analysis writes for other programs: the SPICE netlist and the JSON.
-#include "analysis.h"
-#include "json.h"
-#include "netlist.h"
-#include "number_format.h"
+#include "analysis/analysis.h"
+#include "analysis/json.h"
+#include "analysis/netlist.h"
+#include "analysis/number_format.h"
 
 #include <gtest/gtest.h>
 

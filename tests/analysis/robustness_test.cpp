@@ -3,9 +3,9 @@
 // switch-on peak, the no-load voltage and bleeder, the warnings, and the
 // standard values stepped for the worst case.
 #include "analysed.h"
-#include "analysis.h"
-#include "switch_on.h"
-#include "tolerance.h"
+#include "analysis/analysis.h"
+#include "analysis/switch_on.h"
+#include "analysis/tolerance.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Standard series values and capacitor voltage ratings.
-#include "series.h"
-#include "stress.h"
+#include "analysis/series.h"
+#include "analysis/stress.h"
 
 #include <gtest/gtest.h>
 

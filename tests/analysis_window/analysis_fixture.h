@@ -3,7 +3,7 @@
 // analysis window's library, and ways to the analysis window and its parts.
 #pragma once
 
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 #include <QApplication>
 #include <QRegularExpression>

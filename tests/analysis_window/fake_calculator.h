@@ -6,7 +6,7 @@
 #pragma once
 
 #include "analysis_fixture.h"
-#include "analysis_window_loader.h"
+#include "app/analysis_window_loader.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 //
 // This program links no Qt Charts itself, so that it can see what F7 maps.
 #include "analysis_fixture.h"
-#include "application_shell.h"
+#include "app/application_shell.h"
 
 #include <QFile>
 #include <QLabel>

@@ -5,9 +5,9 @@
 // stopping a run leaving no child; the failure messages; the settings
 // remembered and taken from the program's side.
 #include "analysis_fixture.h"
-#include "application_shell.h"
+#include "app/application_shell.h"
 #include "fake_calculator.h"
-#include "supply_settings.h"
+#include "analysis_window/supply_settings.h"
 
 #include <QChartView>
 #include <QCheckBox>

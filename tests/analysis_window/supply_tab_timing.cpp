@@ -9,7 +9,7 @@
 //   cmake --build build --target supply_tab_timing
 //   xvfb-run -a build/tests/analysis_window/supply_tab_timing [RUNS]
 #include "analysis_fixture.h"
-#include "application_shell.h"
+#include "app/application_shell.h"
 #include "tab_timing.h"
 #include "fake_calculator.h"
 

@@ -6,8 +6,8 @@
 // message, that the child gets the analysis' texts and options, and that a
 // new Calculate clears the result.
 #include "analysis_fixture.h"
+#include "app/application_shell.h"
 #include "fake_calculator.h"
-#include "application_shell.h"
 
 #include <QChartView>
 #include <QComboBox>

@@ -7,8 +7,8 @@
 //   cmake -B build -DQUIMBRELL_BUILD_BENCH=ON && cmake --build build --target transient_tab_timing
 //   xvfb-run -a build/tests/analysis_window/transient_tab_timing [RUNS]
 #include "analysis_fixture.h"
-#include "analysis_window_loader.h"
-#include "application_shell.h"
+#include "app/analysis_window_loader.h"
+#include "app/application_shell.h"
 #include "tab_timing.h"
 
 #include <QElapsedTimer>

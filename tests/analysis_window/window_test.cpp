@@ -6,11 +6,12 @@
 // the calculator's, and the plot can be zoomed, read and saved; the keys,
 // the out-of-date state, Tab through the tables, the SVG's clip, the zoomed
 // axis's labels and the one way numbers and units are written.
-#include "analysis.h"
+#include "analysis/analysis.h"
 #include "analysis_fixture.h"
-#include "application_shell.h"
+#include "app/application_shell.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
@@ -26,11 +27,10 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
-#include <QTableWidget>
-#include <QTemporaryDir>
-#include <QCategoryAxis>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QXmlStreamReader>

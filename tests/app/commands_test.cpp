@@ -2,7 +2,7 @@
 // The window's commands: Calculate, invalidation, clearing and the examples.
 #include "commands_test.h"
 
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 // The main window's layout, menu, keyboard and hints.
 #include "layout_test.h"
 
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 #include <QAccessible>
 #include <QApplication>

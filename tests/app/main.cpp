@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Runs the application's test classes in one process, under the
 // application's own object, look and language.
-#include "application_shell.h"
+#include "app/application_shell.h"
 #include "commands_test.h"
 #include "layout_test.h"
 #include "palette_test.h"

@@ -3,10 +3,10 @@
 // dialog stay readable, and keep their classic look in a light palette.
 #include "palette_test.h"
 
-#include "Unit_About_program.h"
-#include "Unit_Quimbrell.h"
-#include "fake_platform.h"
-#include "shape_widgets.h"
+#include "app/Unit_About_program.h"
+#include "app/Unit_Quimbrell.h"
+#include "app/shape_widgets.h"
+#include "support/fake_platform.h"
 
 #include <QApplication>
 #include <QImage>

@@ -4,11 +4,11 @@
 // command leaves current.
 #include "save_start_test.h"
 
-#include "Unit_Quimbrell.h"
-#include "desktop_platform.h"
-#include "fake_platform.h"
-#include "modal_watch.h"
-#include "save_command.h"
+#include "app/Unit_Quimbrell.h"
+#include "app/desktop_platform.h"
+#include "app/save_command.h"
+#include "support/fake_platform.h"
+#include "support/modal_watch.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,10 +2,10 @@
 // The application object and the three boxes.
 #include "shell_test.h"
 
-#include "application_shell.h"
-#include "message_boxes.h"
-#include "modal_watch.h"
-#include "fake_platform.h"
+#include "app/application_shell.h"
+#include "app/message_boxes.h"
+#include "support/fake_platform.h"
+#include "support/modal_watch.h"
 
 #include <QDir>
 #include <QLabel>

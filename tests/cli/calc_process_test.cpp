@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // quimbrell-calc run as a process: results, messages, usage, report, batch.
 #include "expected_report.h"
-#include "message_texts.h"
-#include "process.h"
+#include "support/message_texts.h"
+#include "support/process.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // encoded with the C library's converter, independently of the report code.
 #pragma once
 
-#include "report.h"
+#include "core/report.h"
 
 #include <iconv.h>
 

@@ -6,12 +6,12 @@
 // through is worked out here from the calculator's L, C and R by the exact
 // response of the ladder, so that the help's warnings about the method stay
 // true to the numbers.
-#include "calculation.h"
-#include "help_source.h"
-#include "help_tables.h"
-#include "process.h"
-#include "message_texts.h"
-#include "report.h"
+#include "core/calculation.h"
+#include "core/report.h"
+#include "support/help_source.h"
+#include "support/help_tables.h"
+#include "support/message_texts.h"
+#include "support/process.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // The help's pages hang together: every page is compiled and in the contents,
 // each leads to the next one, and every index entry and every link between
 // pages lands on a section that exists.
-#include "help_source.h"
+#include "support/help_source.h"
 
 #include <gtest/gtest.h>
 

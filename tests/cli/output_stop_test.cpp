@@ -2,10 +2,10 @@
 // The pieces a long mode of quimbrell-calc writes its answer with: a stop
 // signal at any point of a streamed file ends the process at once and
 // leaves the folder as it was; the thinning keeps every peak it watches.
-#include "output_stream.h"
-#include "process.h"
-#include "stop_signals.h"
-#include "waveform_output.h"
+#include "cli/output_stream.h"
+#include "cli/stop_signals.h"
+#include "cli/waveform_output.h"
+#include "support/process.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The report file: its lines and their Windows-1251 bytes.
+#include "core/report.h"
 #include "expected_report.h"
-#include "report.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 // with reference_model.py (next to this file), an exact-rational model of
 // the design steps that shares no code with the engine:
 //   python3 tests/core/reference_model.py design 5 0.1 27 5.3 8000 2 1
-#include "message_texts.h"
-#include "test_support.h"
+#include "support/message_texts.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 

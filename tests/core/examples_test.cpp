@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The example data sets, the general number text, and the whole Calculate
 // command from seven texts to seven label texts.
-#include "message_texts.h"
-#include "test_support.h"
+#include "support/message_texts.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Reading a number text, and narrowing the value to single precision.
-#include "test_support.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Reading and checking the seven input texts.
-#include "message_texts.h"
-#include "test_support.h"
+#include "support/message_texts.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 

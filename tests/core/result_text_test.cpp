@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Rounding each result to its display step and writing its label text.
-#include "message_texts.h"
-#include "test_support.h"
+#include "support/message_texts.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Writing the report file: outcomes, what is left on disk, and that an
 // existing file survives every failure.
+#include "app/report_file.h"
 #include "file_helpers.h"
-#include "report_file.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <csignal>
 
 namespace save_tests {
 namespace {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The Save command with a scripted dialog and confirmations and real files.
+#include "app/save_command.h"
 #include "expected_report.h"
 #include "file_helpers.h"
-#include "save_command.h"
-#include "fake_platform.h"
+#include "support/fake_platform.h"
 
 #include <QTemporaryDir>
 

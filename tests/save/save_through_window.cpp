@@ -9,9 +9,9 @@
 // as Ctrl+S does, with the save dialog answering PATH and the overwrite
 // question answered "Да". Prints each message the Save command shows, one a
 // line, on standard output; the calculation's own messages are not printed.
-#include "Unit_Quimbrell.h"
-#include "application_shell.h"
-#include "fake_platform.h"
+#include "app/Unit_Quimbrell.h"
+#include "app/application_shell.h"
+#include "support/fake_platform.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Save from the main window: the texts the window holds after an example,
 // a calculation and an edit reach the file as they stand.
-#include "Unit_Quimbrell.h"
+#include "app/Unit_Quimbrell.h"
 #include "expected_report.h"
 #include "file_helpers.h"
-#include "fake_platform.h"
+#include "support/fake_platform.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Progress reports and cancelling a running simulation; the limits that end
 // a simulation whose output never settles.
-#include "ladder.h"
 #include "simulation_support.h"
+#include "support/test_ladder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // One link is a second-order circuit: its step response and its answer to a
 // step of the load have closed forms, which the simulation must reproduce.
-#include "ladder.h"
 #include "simulation_support.h"
+#include "support/test_ladder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The three example designs switched on, and the same circuits run through
 // the ngspice program in batch mode as an independent check.
-#include "ladder.h"
-#include "process.h"
 #include "simulation_support.h"
+#include "support/process.h"
+#include "support/test_ladder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // What a simulation says when it cannot run: a netlist it does not
 // recognise, a circuit ngspice refuses or cannot solve; and that ngspice's
 // chatter never reaches the terminal.
-#include "ladder.h"
-#include "process.h"
 #include "simulation_support.h"
+#include "support/process.h"
+#include "support/test_ladder.h"
 
 #include <gtest/gtest.h>
 

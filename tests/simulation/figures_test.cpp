@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The figures read off curves, against curves with closed forms; and SPICE
 // number texts.
-#include <filter_netlist.h>
-#include <waveform_figures.h>
+#include "simulation/filter_netlist.h"
+#include "simulation/waveform_figures.h"
 
 #include <gtest/gtest.h>
 

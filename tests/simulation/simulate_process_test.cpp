@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // quimbrell-calc --simulate run as a process: the figures as JSON beside the
 // steady-state analysis, the CSV, exit statuses and Ctrl+C.
-#include "analysis.h"
-#include "json.h"
-#include "json_shape.h"
-#include "number_format.h"
-#include "process.h"
-#include "stress.h"
+#include "analysis/analysis.h"
+#include "analysis/json.h"
+#include "analysis/number_format.h"
+#include "analysis/stress.h"
+#include "support/json_shape.h"
+#include "support/process.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Helpers for the tests that run ngspice.
 #pragma once
 
-#include <simulation.h>
+#include "simulation/simulation.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // quimbrell-calc --supply run as a process: every JSON key, the winding
 // voltage solved, the CSV (to standard output too), usage errors and a stop
 // by each signal in each phase.
-#include "json.h"
-#include "process.h"
+#include "analysis/json.h"
+#include "support/process.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include <regex>
 
 #include <unistd.h>
-
 
 namespace quimbrell::test {
 namespace {

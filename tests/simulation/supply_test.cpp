@@ -2,11 +2,11 @@
 // The whole supply through ngspice: the output DC of each rectifier against
 // its closed form, and the library's run of each example against the
 // ngspice program running the same deck.
-#include "ladder.h"
-#include "process.h"
-#include "supply_deck.h"
-#include "supply_examples.h"
-#include "supply_simulation.h"
+#include "simulation/supply_deck.h"
+#include "simulation/supply_simulation.h"
+#include "support/process.h"
+#include "support/supply_examples.h"
+#include "support/test_ladder.h"
 
 #include <gtest/gtest.h>
 

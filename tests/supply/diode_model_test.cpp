@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // --diode-model: only the six names with positive finite numbers, and
 // nothing of the text but the numbers in what reaches a deck.
-#include "diode_model.h"
+#include "supply/diode_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The estimate against closed forms it must reduce to.
-#include "estimate.h"
+#include "supply/estimate.h"
 
 #include <gtest/gtest.h>
 

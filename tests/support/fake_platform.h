@@ -8,7 +8,7 @@
 // queued outcome; with none queued it opens.
 #pragma once
 
-#include "desktop_platform.h"
+#include "app/desktop_platform.h"
 
 #include <QList>
 #include <QStringList>
