@@ -188,7 +188,7 @@ Supply_tab::Supply_tab(Analysis_host& host, QComboBox* variant, QWidget* parent)
         Controls_changed();
     });
     connect(auto_voltage_, &QCheckBox::toggled, this, [this](bool on) {
-        voltage_->setEnabled(!on && !run_->Running());
+        voltage_->setEnabled(!on && !running_);
         Controls_changed();
     });
     connect(diode_, &QComboBox::currentIndexChanged, this, [this] {
@@ -285,7 +285,7 @@ void Supply_tab::Forget_result() {
 }
 
 void Supply_tab::Update_buttons() {
-    const bool ready = analysis_ && !run_->Running();
+    const bool ready = analysis_ && !running_;
     estimate_->setEnabled(ready);
     apply_fields_->setEnabled(ready);
     simulate_->setEnabled(ready);
@@ -441,6 +441,7 @@ bool Supply_tab::Take_answer(const QByteArray& json) {
 }
 
 void Supply_tab::Set_running(bool running) {
+    running_ = running;
     for (QWidget* control : std::initializer_list<QWidget*>{rectifier_, auto_voltage_, mains_, winding_resistance_,
                                                             leakage_, reservoir_, diode_, diode_model_})
         control->setEnabled(!running);

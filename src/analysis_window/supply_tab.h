@@ -104,6 +104,7 @@ private:
     QString wanted_rectifier_;  // the name chosen, kept while the phases offer other types
     bool mains_own_ = false;    // the mains frequency was typed, not taken from the fifth field
     bool updating_ = false;     // the controls are being set, not changed by the user
+    bool running_ = false;      // a simulation runs (from the moment it is started)
     bool estimate_shown_ = false;
     std::array<QString, 2> fields_;  // the estimate's texts for the first and third fields
     Design_targets run_targets_;  // the design of the running simulation

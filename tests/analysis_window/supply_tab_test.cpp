@@ -223,6 +223,9 @@ private slots:
         Set_all(settings);
         Click("Supply_simulate");
         QVERIFY(Part("Supply_progress")->isVisible());
+        QVERIFY(Part<QPushButton>("Supply_cancel")->isEnabled());
+        for (const char* busy : {"Supply_simulate", "Supply_estimate", "Supply_apply_fields", "Rectifier", "Reservoir_capacitance"})
+            QVERIFY2(!Part(busy)->isEnabled(), busy);
         QTRY_VERIFY_WITH_TIMEOUT(Figures()->rowCount() > 0, Run_timeout_ms);
         QVERIFY2(Idle(), qPrintable(Status()));
         const QJsonObject answer = Read_json(calculator.Read("answer").toUtf8());

@@ -33,7 +33,7 @@ T* Part(const char* name) { return f.In_analysis<T>(QString::fromLatin1(name)); 
 
 void Open_tab() {
     const QStringList texts = {"10", "0,01", "320", "0,15", "50", "2", "2"};
-    for (int n = 1; n <= 7; ++n) f.Edit(n)->setText(With_separator(texts[n - 1]));
+    for (int n = 1; n <= 7; ++n) f.Edit(n)->setText(QString(texts[n - 1]).replace(u',', QLocale().decimalPoint()));
     f.Calculate();
     f.Press_F7();
     if (!QTest::qWaitForWindowExposed(f.Analysis_window())) qFatal("the analysis window did not show");
