@@ -23,11 +23,12 @@ double Milliseconds(Clock::duration duration) {
 
 void Run_simulations(benchmark::State& state, Simulation_scenario scenario) {
     state.SetLabel(Example_names[state.range(0)]);
-    const std::string netlist = test::Example_netlist(Examples[state.range(0)]);
+    const auto circuit = std::get<simulation::Filter_netlist>(
+        simulation::Read_filter_netlist(test::Example_netlist(Examples[state.range(0)])));
     double longest_gap = 0, points = 0, circuit_time = 0;
     for (auto _ : state) {
         auto last = Clock::now();
-        const auto outcome = Simulate({netlist, scenario, 0}, [&](double) {
+        const auto outcome = Simulate({circuit, scenario, 0}, [&](double) {
             const auto now = Clock::now();
             longest_gap = std::max(longest_gap, Milliseconds(now - last));
             last = now;
@@ -57,14 +58,14 @@ void BM_Cancel_latency(benchmark::State& state) {
     test::Ladder ladder = test::Example_ladder(Example::Three_links);
     ladder.Ripple_frequency = 2000;  // never settles within ±1 %; 400,000 points
     ladder.Ripple_in = 300;
-    const std::string netlist = test::Ladder_netlist(ladder);
+    const auto circuit = std::get<simulation::Filter_netlist>(simulation::Read_filter_netlist(test::Ladder_netlist(ladder)));
     double longest = 0;
     for (auto _ : state) {
         std::atomic<bool> cancel = false;
         const auto start = Clock::now();
         Clock::time_point cancelled_at;
         const auto outcome = Simulate(
-            {netlist, Simulation_scenario::Power_on, 0},
+            {circuit, Simulation_scenario::Power_on, 0},
             [&](double) {
                 if (!cancel && Clock::now() - start > std::chrono::milliseconds(300)) {
                     cancelled_at = Clock::now();

@@ -25,7 +25,8 @@ const test::Supply_example& Example(const benchmark::State& state) {
 Supply_request Request(const test::Supply_example& example) {
     const analysis::Analysis a = test::Example_analysis(example);
     const int n = a.design.links;
-    return {example.supply, test::Example_filter_netlist(example),
+    return {example.supply,
+            std::get<simulation::Filter_netlist>(simulation::Read_filter_netlist(test::Example_filter_netlist(example))),
             2 * a.design.resonant_frequency_hz * std::sin(M_PI / (2 * (2 * n + 1)))};
 }
 
@@ -60,8 +61,7 @@ void Program_run(benchmark::State& state) {
         state.SkipWithError("the simulation failed");
         return;
     }
-    const auto filter = std::get<simulation::Filter_netlist>(simulation::Read_filter_netlist(request.Filter_netlist));
-    const auto deck = simulation::Build_supply_deck(example.supply, filter);
+    const auto deck = simulation::Build_supply_deck(example.supply, request.Filter);
     const std::string path = "/tmp/quimbrell-bench-supply-" + std::to_string(getpid()) + ".cir";
     {
         std::ofstream file(path);

@@ -33,6 +33,8 @@ std::string Value(float held, Netlist_values values) { return Value(held, held, 
 
 std::string Node(int link, int links) { return link == 0 ? "in" : link == links ? "out" : "n" + std::to_string(link); }
 
+void Line(std::string& out, const Netlist_element& e) { out += e.name + " " + e.node_plus + " " + e.node_minus + " " + e.value + "\n"; }
+
 void Line(std::string& out, std::initializer_list<std::string> fields) {
     std::string separator;
     for (const std::string& field : fields) {
@@ -43,6 +45,33 @@ void Line(std::string& out, std::initializer_list<std::string> fields) {
 }
 
 }  // namespace
+
+std::vector<Netlist_element> Ladder_elements(const Ladder& ladder, const std::string& inductance,
+                                             const std::string& capacitance) {
+    const auto number = Shortest_text;
+    std::vector<Netlist_element> elements;
+    for (int link = 1; link <= ladder.links; ++link) {
+        const std::string index = std::to_string(link), from = Node(link - 1, ladder.links),
+                          node = Node(link, ladder.links);
+        if (ladder.choke_resistance > 0) {
+            elements.push_back({"L" + index, from, "l" + index, inductance});
+            elements.push_back({"RL" + index, "l" + index, node, number(ladder.choke_resistance)});
+        } else {
+            elements.push_back({"L" + index, from, node, inductance});
+        }
+        if (ladder.esr > 0) {
+            elements.push_back({"C" + index, node, "c" + index, capacitance});
+            elements.push_back({"RESR" + index, "c" + index, "0", number(ladder.esr)});
+        } else {
+            elements.push_back({"C" + index, node, "0", capacitance});
+        }
+        if (ladder.Damped()) {
+            elements.push_back({"RD" + index, node, "d" + index, number(ladder.damping_resistance)});
+            elements.push_back({"CD" + index, "d" + index, "0", number(ladder.damping_capacitance)});
+        }
+    }
+    return elements;
+}
 
 std::optional<std::string> Netlist(const Analysis& analysis, Variant variant, Netlist_values values) {
     const auto circuit = Variant_ladder(analysis, variant);
@@ -74,26 +103,7 @@ std::optional<std::string> Netlist(const Analysis& analysis, Variant variant, Ne
     Line(out, {"V1", "in", "0", "DC", Value(in.Dc_voltage, values), "AC", "1",
                "SIN(" + Value(in.Dc_voltage, values) + " " + Value(in.Ripple_in, values) + " " +
                    number(ripple_frequency) + ")"});
-    for (int link = 1; link <= ladder.links; ++link) {
-        const std::string index = std::to_string(link), from = Node(link - 1, ladder.links),
-                          node = Node(link, ladder.links);
-        if (ladder.choke_resistance > 0) {
-            Line(out, {"L" + index, from, "l" + index, inductance});
-            Line(out, {"RL" + index, "l" + index, node, number(ladder.choke_resistance)});
-        } else {
-            Line(out, {"L" + index, from, node, inductance});
-        }
-        if (ladder.esr > 0) {
-            Line(out, {"C" + index, node, "c" + index, capacitance});
-            Line(out, {"RESR" + index, "c" + index, "0", number(ladder.esr)});
-        } else {
-            Line(out, {"C" + index, node, "0", capacitance});
-        }
-        if (ladder.Damped()) {
-            Line(out, {"RD" + index, node, "d" + index, number(ladder.damping_resistance)});
-            Line(out, {"CD" + index, "d" + index, "0", number(ladder.damping_capacitance)});
-        }
-    }
+    for (const Netlist_element& element : Ladder_elements(ladder, inductance, capacitance)) Line(out, element);
     Line(out, {"Rload", "out", "0", Value(ladder.load_resistance, design.Load_resistance, values)});
 
     // The transient run: long enough for the ripple to settle (twenty ripple

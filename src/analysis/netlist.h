@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quimbrell::analysis {
 
@@ -28,5 +29,21 @@ enum class Netlist_values {
 // a circuit (Corrected when there is no correction).
 std::optional<std::string> Netlist(const Analysis& analysis, Variant variant,
                                    Netlist_values values = Netlist_values::As_held);
+
+// One element of the ladder as a netlist line names it: "L1 in n1 0.01".
+struct Netlist_element {
+    std::string name;
+    std::string node_plus, node_minus;
+    std::string value;
+};
+
+// The ladder's elements in the netlist's order, from node "in" to node "out"
+// (ground "0"), link by link: the choke (and its resistance RL through node
+// l<k>), the capacitor (and its ESR through node c<k>), the damping branch
+// (RD, CD through node d<k>). The chokes' and capacitors' values are the
+// texts given, every other value the shortest text of its double. The
+// netlist writes these; the simulation builds its decks from them.
+std::vector<Netlist_element> Ladder_elements(const Ladder& ladder, const std::string& inductance,
+                                             const std::string& capacitance);
 
 }  // namespace quimbrell::analysis

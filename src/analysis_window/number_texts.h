@@ -7,6 +7,7 @@
 // capacitances go up a unit from 1000 on: 2700 мГн reads "2,7 Гн".
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <initializer_list>

@@ -104,7 +104,7 @@ void Simulation_run::Ended(int exit_code, QProcess::ExitStatus status) {
                 emit Answered();
             else
                 emit Failed(unreadable);
-        } else if (std::optional<Simulation_result> result = Read_simulation_result(output_)) {
+        } else if (std::optional<Simulation_answer> result = Read_simulation_answer(output_)) {
             emit Finished(*result);
         } else {
             emit Failed(unreadable);

@@ -5,7 +5,7 @@
 // the engine stays in the child, and cancelling is terminating the child.
 #pragma once
 
-#include "analysis_window/simulation_result.h"
+#include "analysis_window/simulation_answer.h"
 
 #include <QObject>
 #include <QProcess>
@@ -36,7 +36,7 @@ public:
 
 signals:
     void Progress(int percent);
-    void Finished(const Simulation_result& result);
+    void Finished(const Simulation_answer& result);
     void Answered();
     void Failed(const QString& message);
     void Cancelled();

@@ -62,9 +62,9 @@ Transient_chart::Transient_chart(QWidget* parent)
     Clear();
 }
 
-void Transient_chart::Show(const Simulation_result& result, const QString& separator) {
+void Transient_chart::Show(const Simulation_answer& result, const QString& separator) {
     separator_ = separator;
-    const double supply_v = std::visit([](const auto& figures) { return figures.supply_v; }, result.figures);
+    const double supply_v = std::visit([](const auto& figures) { return figures.supply_voltage_v; }, result.figures);
     const QList<QPointF> output = In_milliseconds(Thinned_curve(result.output_v, Plotted_buckets));
     const QList<QPointF> current = In_milliseconds(Thinned_curve(result.first_choke_current_a, Plotted_buckets));
     const double end_ms = output.isEmpty() ? 1 : output.last().x();

@@ -4,7 +4,7 @@
 // with the supply voltage as a dashed line.
 #pragma once
 
-#include "analysis_window/simulation_result.h"
+#include "analysis_window/simulation_answer.h"
 
 #include <QChartView>
 
@@ -21,7 +21,7 @@ class Transient_chart : public QChartView {
     Q_OBJECT
 public:
     explicit Transient_chart(QWidget* parent = nullptr);
-    void Show(const Simulation_result& result, const QString& separator);
+    void Show(const Simulation_answer& result, const QString& separator);
     void Clear();
 
 private:

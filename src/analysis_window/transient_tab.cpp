@@ -63,13 +63,14 @@ private:
 };
 
 std::vector<Figure_row> Power_on_rows(const Power_on_result& p, const QString& choke, const Figure_texts& t) {
+    const bool peak_not_reached = p.capacitor_rating_basis == protocol::Rating_basis::Peak_not_reached;
     std::vector<Figure_row> rows = {
         {QStringLiteral("Наибольшее напряжение на выходе"),
          QStringLiteral("%1 через %2").arg(t.Volts(p.output_peak_v), t.Milliseconds(p.output_peak_time_s))},
         {QStringLiteral("Превышение над напряжением источника"),
-         QStringLiteral("%1 (U = %2)").arg(t.Percent(p.output_peak_percent), t.Volts(p.supply_v))},
+         QStringLiteral("%1 (U = %2)").arg(t.Percent(p.output_peak_percent), t.Volts(p.supply_voltage_v))},
         {QStringLiteral("Наибольшее напряжение на конденсаторе"),
-         QStringLiteral("%1 (%2)").arg(t.Volts(p.capacitor_peak_v), p.capacitor_peak_name)},
+         QStringLiteral("%1 (%2)").arg(t.Volts(p.capacitor_peak_v), QString::fromStdString(p.capacitor_peak_name))},
         {QStringLiteral("Бросок тока через дроссель %1").arg(choke),
          QStringLiteral("%1 через %2").arg(t.Amperes(p.inrush_current_a), t.Milliseconds(p.inrush_time_s))},
         {QStringLiteral("Установление выхода (±1 %)"), t.Settling(p.settling_time_s, p.simulated_time_s)},
@@ -82,12 +83,12 @@ std::vector<Figure_row> Power_on_rows(const Power_on_result& p, const QString& c
          : *p.ripple_agrees ? QStringLiteral("да, в пределах 5 %")
                             : QStringLiteral("нет, расходятся более чем на 5 %")},
         {QStringLiteral("Номинальное напряжение конденсаторов"),
-         p.peak_not_reached     ? QStringLiteral("не определено: моделирование закончилось раньше пика при включении")
+         peak_not_reached       ? QStringLiteral("не определено: моделирование закончилось раньше пика при включении")
          : p.capacitor_rating_v ? t.Volts(*p.capacitor_rating_v)
                                 : QStringLiteral("более 1000 В")},
     };
-    if (p.peak_not_reached) return rows;
-    if (p.rating_by_exact_peak) {
+    if (peak_not_reached) return rows;
+    if (p.capacitor_rating_basis == protocol::Rating_basis::Exact_switch_on) {
         rows.push_back({QStringLiteral("Номинал определяет"),
                         QStringLiteral("точный пик при включении из анализа: моделирование закончилось раньше пика")});
         return rows;
@@ -95,7 +96,7 @@ std::vector<Figure_row> Power_on_rows(const Power_on_result& p, const QString& c
     const QString steady = QStringLiteral("%1 × %2 = %3")
                                .arg(t.Factor(1.2), t.Volts(p.capacitor_steady_peak_v), t.Volts(1.2 * p.capacitor_steady_peak_v));
     rows.push_back({QStringLiteral("Номинал определяет"),
-                    p.rating_by_power_on
+                    p.capacitor_rating_basis == protocol::Rating_basis::Power_on
                         ? QStringLiteral("пик при включении %1 (по установившемуся режиму: %2)")
                               .arg(t.Volts(p.capacitor_peak_v), steady)
                         : QStringLiteral("установившийся режим: %1 (пик при включении %2)")
@@ -240,7 +241,7 @@ void Transient_tab::Set_running(bool running) {
     simulate_->setEnabled(!running && inputs_);
 }
 
-void Transient_tab::Show_result(const Simulation_result& result) {
+void Transient_tab::Show_result(const Simulation_answer& result) {
     const QString texts_separator = inputs_ ? inputs_->separator : QStringLiteral(".");
     const Figure_texts texts(texts_separator);
     const std::vector<Figure_row> rows =

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "analysis/analysis.h"
-#include "analysis_window/simulation_result.h"
+#include "analysis_window/simulation_answer.h"
 
 #include <QWidget>
 
@@ -52,7 +52,7 @@ public:
 private:
     void Simulate();
     void Set_running(bool running);
-    void Show_result(const Simulation_result& result);
+    void Show_result(const Simulation_answer& result);
     void Forget_result();
 
     Analysis_host& host_;

@@ -42,7 +42,7 @@ TQuimbrell::TQuimbrell(quimbrell::Platform& platform, QWidget* parent)
       platform_(platform),
       save_command_(platform),
       analysis_window_(std::make_unique<quimbrell::Analysis_window_loader>(
-          platform, [this] { return Input_texts(); },
+          platform, [this] { return Field_texts(); },
           [this](std::size_t field, const QString& text) { edits_[field]->setText(text); },
           [this] { Quimbrell_Image1Click(); })) {
     setObjectName(QStringLiteral("Quimbrell"));
@@ -72,13 +72,13 @@ quimbrell::Decimal_separator TQuimbrell::Separator() const {
     return quimbrell::Decimal_separator(platform_.Decimal_separator().toStdString());
 }
 
-std::array<QString, 7> TQuimbrell::Input_texts() const {
+std::array<QString, 7> TQuimbrell::Field_texts() const {
     std::array<QString, 7> texts;
     for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = edits_[i]->text();
     return texts;
 }
 
-std::array<QString, 7> TQuimbrell::Label_texts() const {
+std::array<QString, 7> TQuimbrell::Result_texts() const {
     std::array<QString, 7> texts;
     for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = value_labels_[i]->text();
     return texts;
@@ -102,7 +102,7 @@ void TQuimbrell::Show_results(const quimbrell::Label_texts& texts) {
 
 void TQuimbrell::Quimbrell_Image1Click() {
     Reset_results();
-    const std::array<QString, 7> fields = Input_texts();
+    const std::array<QString, 7> fields = Field_texts();
     std::array<std::string, 7> utf8;
     quimbrell::Input_texts texts;
     for (std::size_t i = 0; i < fields.size(); ++i) texts[i] = utf8[i] = fields[i].toStdString();
@@ -149,7 +149,7 @@ void TQuimbrell::Menu_One_cascadeClick() { Load_example(quimbrell::Example::One_
 void TQuimbrell::Menu_Two_cascadeClick() { Load_example(quimbrell::Example::Two_links); }
 void TQuimbrell::Menu_Three_cascadesClick() { Load_example(quimbrell::Example::Three_links); }
 
-void TQuimbrell::Menu_SaveClick() { save_command_.Run(this, Input_texts(), Label_texts()); }
+void TQuimbrell::Menu_SaveClick() { save_command_.Run(this, Field_texts(), Result_texts()); }
 
 void TQuimbrell::Menu_ExitClick() { QCoreApplication::quit(); }
 

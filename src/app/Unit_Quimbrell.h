@@ -1,6 +1,28 @@
 // SPDX-License-Identifier: MIT
 // The main window: the schematic, the seven inputs, the seven results, the
 // hint bar and the menu, with the handlers of every command.
+//
+// The window, its controls and its handlers keep the names they were
+// designed with, which the help, the tests and the object names speak of:
+//   Quimbrell_Image1Click        Calculate (F9, "Рассчитать!", and a click on
+//                                the schematic, Quimbrell_Image1)
+//   Edit1Change                  any of the seven fields Edit1..Edit7 changed:
+//                                the results no longer belong to the texts and
+//                                are hidden (the invalidation)
+//   Menu_Filter_analysisClick    the analysis window (F7)
+//   Menu_SaveClick               Save the report (Ctrl+S)
+//   Menu_ExitClick               Exit (Ctrl+Q)
+//   Menu_ClearingClick           clear the fields (Delete)
+//   Menu_One_cascadeClick, Menu_Two_cascadeClick, Menu_Three_cascadesClick
+//                                the one-, two- and three-link examples (F4-F6)
+//   Menu_File_of_the_informationClick  the help (F1)
+//   Menu_To_visit_a_siteClick, Menu_To_visit_a_forumClick  the web site (F2),
+//                                the forum (F3)
+//   Menu_About_the_programClick  About (Ctrl+F1)
+// Edit1..Edit7 are the input fields in screen order, Label1..Label7 the
+// result values (Label7, the link smoothing, is shown third: Screen_order),
+// Quimbrell_Shape1 and Quimbrell_Shape4 the rounded frames, Quimbrell_GroupBox1
+// and 2 the input and result groups.
 #pragma once
 
 #include "app/save_command.h"
@@ -75,8 +97,8 @@ private:
     void Field_text_changed(std::size_t field, const QString& text);
     void Load_example(quimbrell::Example example);
     quimbrell::Decimal_separator Separator() const;
-    std::array<QString, 7> Input_texts() const;
-    std::array<QString, 7> Label_texts() const;
+    std::array<QString, 7> Field_texts() const;
+    std::array<QString, 7> Result_texts() const;
 
     quimbrell::Platform& platform_;
     quimbrell::Save_command save_command_;

@@ -16,4 +16,9 @@ Progress_function Progress_lines(bool wanted) {
     };
 }
 
+simulation::Filter_netlist Filter_circuit(const analysis::Analysis& a, const analysis::Ladder& ladder) {
+    const Input_set& in = a.filter.Inputs;
+    return simulation::Ladder_circuit(ladder, in.Dc_voltage, in.Ripple_in, a.design.ripple_frequency_hz);
+}
+
 }  // namespace quimbrell::cli

@@ -3,7 +3,6 @@
 
 #include "analysis/switch_on.h"
 
-#include "analysis/netlist.h"
 #include "analysis/number_format.h"
 #include "cli/analyse.h"
 #include "cli/exit_status.h"
@@ -65,9 +64,8 @@ int Run_simulate(const Options& options, Decimal_separator separator) {
     if (const auto* message = std::get_if<Message>(&outcome)) return Flushed(Show_message(message->text, shared.json));
     const analysis::Analysis& a = std::get<analysis::Analysis>(outcome);
     const analysis::Variant variant = Chosen_variant(shared);
-    const auto netlist = analysis::Netlist(a, variant, analysis::Netlist_values::Exact);
     const auto ladder = analysis::Variant_ladder(a, variant);
-    if (!netlist || !ladder) {
+    if (!ladder) {
         Missing_variant(variant, "simulation");
         return Message_shown;
     }
@@ -75,7 +73,7 @@ int Run_simulate(const Options& options, Decimal_separator separator) {
     const Stop_on_signals stop;
     const bool to_standard_output = o.csv_path == "-";
     const bool progress = o.progress || isatty(STDERR_FILENO);
-    const Simulation_request request{*netlist,
+    const Simulation_request request{Filter_circuit(a, *ladder),
                                      o.scenario == "load-step" ? Simulation_scenario::Load_step
                                                                : Simulation_scenario::Power_on,
                                      *source_resistance};

@@ -4,6 +4,7 @@
 #include "analysis/json_builder.h"
 #include "analysis/number_format.h"
 #include "cli/analyse_summary.h"
+#include "simulation/protocol.h"
 
 #include <cmath>
 #include <cstdio>
@@ -58,10 +59,11 @@ std::string Rating_text(const Simulation_report& r, const Power_on_figures& f) {
 }
 
 // The basis of the rating in the JSON.
-const char* Rating_basis_name(const Simulation_report& r) {
-    if (!r.rating) return "peak-not-reached";
-    if (r.exact_switch_on_peak_v) return "exact-switch-on";
-    return r.rating->basis == analysis::Rating_basis::Power_on ? "power-on" : "steady";
+protocol::Rating_basis Answer_rating_basis(const Simulation_report& r) {
+    if (!r.rating) return protocol::Rating_basis::Peak_not_reached;
+    if (r.exact_switch_on_peak_v) return protocol::Rating_basis::Exact_switch_on;
+    return r.rating->basis == analysis::Rating_basis::Power_on ? protocol::Rating_basis::Power_on
+                                                               : protocol::Rating_basis::Steady;
 }
 
 std::string Power_on_text(const Simulation_report& r, const Power_on_figures& f) {
@@ -99,80 +101,91 @@ std::string Load_step_text(const Simulation_report& r, const Load_step_figures& 
     return out;
 }
 
-json::Members Common_members(const Simulation_report& r, const char* scenario) {
-    return {{"scenario", json::Text(scenario)},
-            {"variant", json::Text(analysis::Variant_name(r.variant))},
-            {"source_resistance_ohm", json::Number(r.source_resistance_ohm)}};
+protocol::Power_on_answer Power_on_answer(const Simulation_report& r, const Power_on_figures& f) {
+    protocol::Power_on_answer a;
+    a.supply_voltage_v = f.Supply_voltage;
+    a.final_output_v = f.Final_output_voltage;
+    a.output_peak_v = f.Output_peak_v;
+    a.output_peak_time_s = f.Output_peak_time_s;
+    a.output_peak_percent = 100 * (f.Output_peak_v / f.Supply_voltage - 1);
+    a.capacitor_peak_v = f.Capacitor_peak_v;
+    a.capacitor_peak_name = f.Capacitor_peak_name;
+    a.inrush_current_a = f.Inrush_current_a;
+    a.inrush_time_s = f.Inrush_time_s;
+    a.settling_time_s = f.Settling_time_s;
+    a.simulated_time_s = f.Simulated_time_s;
+    a.ripple_frequency_hz = f.Ripple_frequency_hz;
+    a.ripple_out_v = f.Ripple_out_v;
+    a.ripple_periods = f.Ripple_periods;
+    a.steady_ripple_out_v = r.steady.ripple_out_v;
+    a.ripple_agrees = Ripple_agrees(f, r.steady.ripple_out_v);
+    a.lowest_resonance_hz = f.Lowest_resonance_hz;
+    a.capacitor_steady_peak_v = r.steady.capacitor_peak_v;
+    a.capacitor_rating_v = r.rating ? r.rating->rating_v : std::nullopt;
+    a.capacitor_rating_basis = Answer_rating_basis(r);
+    return a;
 }
 
-json::Members Power_on_members(const Simulation_report& r, const Power_on_figures& f) {
-    json::Members m = Common_members(r, "power-on");
-    const json::Members figures = {
-        {"supply_voltage_v", json::Number(f.Supply_voltage)},
-        {"final_output_v", json::Number(f.Final_output_voltage)},
-        {"output_peak_v", json::Number(f.Output_peak_v)},
-        {"output_peak_time_s", json::Number(f.Output_peak_time_s)},
-        {"output_peak_percent", json::Number(100 * (f.Output_peak_v / f.Supply_voltage - 1))},
-        {"capacitor_peak_v", json::Number(f.Capacitor_peak_v)},
-        {"capacitor_peak_name", json::Text(f.Capacitor_peak_name)},
-        {"inrush_current_a", json::Number(f.Inrush_current_a)},
-        {"inrush_time_s", json::Number(f.Inrush_time_s)},
-        {"settling_time_s", json::Number(f.Settling_time_s)},
-        {"simulated_time_s", json::Number(f.Simulated_time_s)},
-        {"ripple_frequency_hz", json::Number(f.Ripple_frequency_hz)},
-        {"ripple_out_v", json::Number(f.Ripple_out_v)},
-        {"ripple_periods", std::to_string(f.Ripple_periods)},
-        {"steady_ripple_out_v", json::Number(r.steady.ripple_out_v)},
-        {"ripple_agrees",
-         [&] {
-             const auto agrees = Ripple_agrees(f, r.steady.ripple_out_v);
-             return agrees ? json::Boolean(*agrees) : std::string("null");
-         }()},
-        {"lowest_resonance_hz", json::Number(f.Lowest_resonance_hz)},
-        {"capacitor_steady_peak_v", json::Number(r.steady.capacitor_peak_v)},
-        {"capacitor_rating_v", json::Number(r.rating ? r.rating->rating_v : std::nullopt)},
-        {"capacitor_rating_basis", json::Text(Rating_basis_name(r))},
-    };
-    m.insert(m.end(), figures.begin(), figures.end());
-    return m;
+protocol::Load_step_answer Load_step_answer(const Load_step_figures& f) {
+    protocol::Load_step_answer a;
+    a.supply_voltage_v = f.Supply_voltage;
+    a.load_resistance_ohm = f.Load_resistance_ohm;
+    a.step_down_time_s = f.Step_down_time_s;
+    a.step_up_time_s = f.Step_up_time_s;
+    a.output_max_v = f.Output_max_v;
+    a.output_max_time_s = f.Output_max_time_s;
+    a.output_min_v = f.Output_min_v;
+    a.output_min_time_s = f.Output_min_time_s;
+    a.settling_times_s = {f.Settling_times_s[0], f.Settling_times_s[1]};
+    a.simulated_time_s = f.Simulated_time_s;
+    a.lowest_resonance_hz = f.Lowest_resonance_hz;
+    return a;
 }
 
-json::Members Load_step_members(const Simulation_report& r, const Load_step_figures& f) {
-    json::Members m = Common_members(r, "load-step");
-    const json::Members figures = {
-        {"supply_voltage_v", json::Number(f.Supply_voltage)},
-        {"load_resistance_ohm", json::Number(f.Load_resistance_ohm)},
-        {"step_down_time_s", json::Number(f.Step_down_time_s)},
-        {"step_up_time_s", json::Number(f.Step_up_time_s)},
-        {"output_max_v", json::Number(f.Output_max_v)},
-        {"output_max_time_s", json::Number(f.Output_max_time_s)},
-        {"output_min_v", json::Number(f.Output_min_v)},
-        {"output_min_time_s", json::Number(f.Output_min_time_s)},
-        {"settling_times_s",
-         "[" + json::Number(f.Settling_times_s[0]) + ", " + json::Number(f.Settling_times_s[1]) + "]"},
-        {"simulated_time_s", json::Number(f.Simulated_time_s)},
-        {"lowest_resonance_hz", json::Number(f.Lowest_resonance_hz)},
-    };
-    m.insert(m.end(), figures.begin(), figures.end());
+// The JSON text of a figure of each kind the answers hold.
+struct Figure_text {
+    std::string operator()(double value) const { return json::Number(value); }
+    std::string operator()(const std::optional<double>& value) const { return json::Number(value); }
+    std::string operator()(int value) const { return std::to_string(value); }
+    std::string operator()(const std::string& text) const { return json::Text(text); }
+    std::string operator()(const std::optional<bool>& value) const {
+        return value ? json::Boolean(*value) : std::string("null");
+    }
+    std::string operator()(protocol::Rating_basis basis) const { return json::Text(protocol::Name_of(basis)); }
+    std::string operator()(const std::array<std::optional<double>, 2>& values) const {
+        return "[" + json::Number(values[0]) + ", " + json::Number(values[1]) + "]";
+    }
+};
+
+// The answer's members: the scenario, the variant and the source, then its figures.
+template <class Answer>
+json::Members Answer_members(const Simulation_report& r, const char* scenario, const Answer& answer) {
+    json::Members m = {{protocol::Scenario, json::Text(scenario)},
+                       {protocol::Variant, json::Text(analysis::Variant_name(r.variant))},
+                       {protocol::Source_resistance_ohm, json::Number(r.source_resistance_ohm)}};
+    protocol::Each_figure(answer,
+                          [&m](const char* key, const auto& figure) { m.emplace_back(key, Figure_text{}(figure)); });
     return m;
 }
 
 // The members of "waveforms", streamed: the same text json::Object would
 // make of them as the last member of the answer.
 void Put_waveforms_json(Output_stream& out, const Simulation_waveforms& w, const Point_selection& points) {
-    out.Put(",\n  \"waveforms\": {\n    \"time_s\": ");
+    out.Put(",\n  " + protocol::Quoted_key(protocol::Waveforms) + "{\n    " + protocol::Quoted_key(protocol::Time_s));
     Put_json_numbers(out, w.Time, points);
-    out.Put(",\n    \"output_v\": ");
+    out.Put(",\n    " + protocol::Quoted_key(protocol::Output_v));
     Put_json_numbers(out, w.Output_voltage, points);
-    out.Put(",\n    \"capacitors\": [");
+    out.Put(",\n    " + protocol::Quoted_key(protocol::Capacitors) + "[");
     for (std::size_t c = 0; c < w.Capacitors.size(); ++c) {
         out.Put(c ? ",\n      " : "\n      ");
-        out.Put("{\"name\": " + json::Text(w.Capacitors[c].Name) + ", \"voltage_v\": ");
+        out.Put("{" + protocol::Quoted_key(protocol::Name) + json::Text(w.Capacitors[c].Name) + ", " +
+                protocol::Quoted_key(protocol::Voltage_v));
         Put_json_numbers(out, w.Capacitors[c].Voltage, points);
         out.Put("}");
     }
     out.Put(w.Capacitors.empty() ? "]" : "\n    ]");
-    out.Put(",\n    \"first_choke\": " + json::Text(w.First_choke) + ",\n    \"first_choke_current_a\": ");
+    out.Put(",\n    " + protocol::Quoted_key(protocol::First_choke) + json::Text(w.First_choke) + ",\n    " +
+            protocol::Quoted_key(protocol::First_choke_current_a));
     Put_json_numbers(out, w.First_choke_current, points);
     out.Put("\n  }");
 }
@@ -191,8 +204,10 @@ std::string Simulation_text(const Simulation_report& r) {
 
 void Put_simulation_json(Output_stream& out, const Simulation_report& r, const Point_selection* waveform_points) {
     const json::Members members = std::holds_alternative<Power_on_figures>(r.result.Figures)
-                                      ? Power_on_members(r, std::get<Power_on_figures>(r.result.Figures))
-                                      : Load_step_members(r, std::get<Load_step_figures>(r.result.Figures));
+                                      ? Answer_members(r, protocol::Power_on_scenario,
+                                                       Power_on_answer(r, std::get<Power_on_figures>(r.result.Figures)))
+                                      : Answer_members(r, protocol::Load_step_scenario,
+                                                       Load_step_answer(std::get<Load_step_figures>(r.result.Figures)));
     std::string figures = json::Object(members);
     if (!waveform_points) return out.Put(figures + "\n");
     figures.resize(figures.size() - 2);  // the closing "\n}" comes after the waveforms
@@ -202,7 +217,7 @@ void Put_simulation_json(Output_stream& out, const Simulation_report& r, const P
 }
 
 void Put_waveforms_csv(Output_stream& out, const Simulation_waveforms& w, const Point_selection& points) {
-    std::vector<Csv_column> columns = {{"time_s", &w.Time}, {"out_v", &w.Output_voltage}};
+    std::vector<Csv_column> columns = {{protocol::Time_s, &w.Time}, {"out_v", &w.Output_voltage}};
     for (const auto& c : w.Capacitors) columns.push_back({c.Name + "_v", &c.Voltage});
     columns.push_back({w.First_choke + "_a", &w.First_choke_current});
     Put_csv(out, columns, points);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/supply.h"
 
-#include "analysis/netlist.h"
 #include "analysis/number_format.h"
 #include "cli/analyse.h"
 #include "cli/exit_status.h"
@@ -121,9 +120,8 @@ int Run_supply(const Options& options, Decimal_separator separator) {
     }
     if (!settings->mains_given) s.mains_frequency_hz = a.filter.Inputs.Ripple_frequency;
     const analysis::Variant variant = Chosen_variant(shared);
-    const auto netlist = analysis::Netlist(a, variant, analysis::Netlist_values::Exact);
     const auto ladder = analysis::Variant_ladder(a, variant);
-    if (!netlist || !ladder) {
+    if (!ladder) {
         Missing_variant(variant, "simulation");
         return Message_shown;
     }
@@ -131,7 +129,7 @@ int Run_supply(const Options& options, Decimal_separator separator) {
     const Stop_on_signals stop;
     const bool to_standard_output = run.csv_path == "-";
     const Progress_function lines = Progress_lines(run.progress || isatty(STDERR_FILENO));
-    Supply_request request{s, *netlist, Lowest_resonance(a)};
+    Supply_request request{s, Filter_circuit(a, *ladder), Lowest_resonance(a)};
     Supply_report report;
     report.target_dc_v = a.filter.Inputs.Dc_voltage;
     if (settings->solve_voltage) {

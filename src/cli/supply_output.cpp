@@ -4,6 +4,7 @@
 #include "analysis/json_builder.h"
 #include "analysis/number_format.h"
 #include "cli/analyse_summary.h"
+#include "simulation/protocol.h"
 #include "supply/part_choices.h"
 
 #include <cmath>
@@ -68,30 +69,32 @@ json::Members Steady_members(const Supply_steady_figures& f) {
 }
 
 json::Members Switch_on_members(const Supply_switch_on_figures& f) {
-    return {{"output_peak_v", json::Number(f.Output_peak_v)},
-            {"output_peak_time_s", json::Number(f.Output_peak_time_s)},
-            {"capacitor_peak_v", json::Number(f.Capacitor_peak_v)},
+    return {{protocol::Output_peak_v, json::Number(f.Output_peak_v)},
+            {protocol::Output_peak_time_s, json::Number(f.Output_peak_time_s)},
+            {protocol::Capacitor_peak_v, json::Number(f.Capacitor_peak_v)},
             {"diode_current_peak_a", json::Number(f.Diode_current_peak_a)},
-            {"settling_time_s", json::Number(f.Settling_time_s)}};
+            {protocol::Settling_time_s, json::Number(f.Settling_time_s)}};
 }
 
 // The members of "waveforms", streamed: the same text json::Object would
 // make of them as the last member of the answer.
 void Put_waveforms_json(Output_stream& out, const Supply_result& r, const Point_selection& points) {
     const auto& t = r.Traces;
-    const auto curve = [&](const char* lead, const std::vector<double>& values) {
+    const auto curve = [&](const std::string& lead, const std::vector<double>& values) {
         out.Put(lead);
         Put_json_numbers(out, values, points);
     };
-    curve(",\n  \"waveforms\": {\n    \"time_s\": ", t.Time);
+    using protocol::Quoted_key;
+    curve(",\n  " + Quoted_key(protocol::Waveforms) + "{\n    " + Quoted_key(protocol::Time_s), t.Time);
     curve(",\n    \"filter_input_v\": ", t.Input);
-    curve(",\n    \"output_v\": ", t.Output);
+    curve(",\n    " + Quoted_key(protocol::Output_v), t.Output);
     curve(",\n    \"diode_current_a\": ", t.Diode_current);
     curve(",\n    \"winding_current_a\": ", t.Winding_currents.front());
-    out.Put(",\n    \"capacitors\": [");
+    out.Put(",\n    " + Quoted_key(protocol::Capacitors) + "[");
     for (std::size_t k = 0; k < r.Capacitor_names.size(); ++k) {
         out.Put(k ? ",\n      " : "\n      ");
-        curve(("{\"name\": " + json::Text(r.Capacitor_names[k]) + ", \"voltage_v\": ").c_str(),
+        curve("{" + Quoted_key(protocol::Name) + json::Text(r.Capacitor_names[k]) + ", " +
+                  Quoted_key(protocol::Voltage_v),
               t.Capacitor_voltages[k]);
         curve(", \"current_a\": ", t.Capacitor_currents[k]);
         out.Put("}");
@@ -100,7 +103,8 @@ void Put_waveforms_json(Output_stream& out, const Supply_result& r, const Point_
     out.Put(",\n    \"chokes\": [");
     for (std::size_t k = 0; k < r.Choke_names.size(); ++k) {
         out.Put(k ? ",\n      " : "\n      ");
-        curve(("{\"name\": " + json::Text(r.Choke_names[k]) + ", \"current_a\": ").c_str(), t.Choke_currents[k]);
+        curve("{" + Quoted_key(protocol::Name) + json::Text(r.Choke_names[k]) + ", \"current_a\": ",
+              t.Choke_currents[k]);
         out.Put("}");
     }
     out.Put(r.Choke_names.empty() ? "]" : "\n    ]");
@@ -181,7 +185,7 @@ void Put_supply_json(Output_stream& out, const Supply_report& r, Decimal_separat
         {"switch_on", json::Object(Switch_on_members(r.result.Switch_on))},
         {"fields", json::Object({{"ripple_in", json::Text(supply::Field_text(r.estimate.filter_input_ripple_v, separator))},
                                  {"dc", json::Text(supply::Field_text(r.estimate.filter_input_dc_v, separator))}})},
-        {"simulated_time_s", json::Number(r.result.Simulated_time_s)},
+        {protocol::Simulated_time_s, json::Number(r.result.Simulated_time_s)},
         {"secondary_voltage_solved_v", json::Number(r.solved_voltage_v)},
     };
     std::string figures = json::Object(members);
@@ -194,7 +198,8 @@ void Put_supply_json(Output_stream& out, const Supply_report& r, Decimal_separat
 
 void Put_supply_csv(Output_stream& out, const Supply_result& r, const Point_selection& points) {
     const auto& t = r.Traces;
-    std::vector<Csv_column> columns = {{"time_s", &t.Time}, {"filter_input_v", &t.Input}, {"output_v", &t.Output}};
+    std::vector<Csv_column> columns = {
+        {protocol::Time_s, &t.Time}, {"filter_input_v", &t.Input}, {protocol::Output_v, &t.Output}};
     for (std::size_t k = 0; k < r.Capacitor_names.size(); ++k)
         columns.push_back({r.Capacitor_names[k] + "_v", &t.Capacitor_voltages[k]});
     for (std::size_t k = 0; k < r.Capacitor_names.size(); ++k)

@@ -44,13 +44,13 @@ void Put_json_numbers(Output_stream& out, const std::vector<double>& values, con
 void Put_csv(Output_stream& out, const std::vector<Csv_column>& columns, const Point_selection& points) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (c) out.Put(",");
-        out.Put(columns[c].Name);
+        out.Put(columns[c].name);
     }
     out.Put("\n");
     for (std::size_t k = 0; k < points.Size(); ++k) {
         for (std::size_t c = 0; c < columns.size(); ++c) {
             if (c) out.Put(",");
-            out.Put_number((*columns[c].Values)[points[k]]);
+            out.Put_number((*columns[c].values)[points[k]]);
         }
         out.Put("\n");
     }

@@ -42,8 +42,8 @@ private:
 void Put_json_numbers(Output_stream& out, const std::vector<double>& values, const Point_selection& points);
 
 struct Csv_column {
-    std::string Name;                   // its header, e.g. "time_s"
-    const std::vector<double>* Values;  // one per point
+    std::string name;                   // its header, e.g. "time_s"
+    const std::vector<double>* values;  // one per point
 };
 
 // A header line of the names, then one line per selected point.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "simulation/filter_netlist.h"
 
+#include "analysis/netlist.h"
 #include "analysis/number_format.h"
 
 #include <algorithm>
@@ -206,6 +207,33 @@ Netlist_outcome Read_filter_netlist(std::string_view text) {
     if (!(netlist.Ripple_frequency > 0) || netlist.Ripple_amplitude < 0)
         return Not_recognised("у пульсации источника должны быть положительная частота и неотрицательная амплитуда.");
     return netlist;
+}
+
+Filter_netlist Ladder_circuit(const analysis::Ladder& ladder, double supply_voltage, double ripple_amplitude,
+                              double ripple_frequency) {
+    Filter_netlist circuit;
+    circuit.Supply_voltage = supply_voltage;
+    circuit.Ripple_amplitude = ripple_amplitude;
+    circuit.Ripple_frequency = ripple_frequency;
+    circuit.Load_resistance = ladder.load_resistance;
+    circuit.Load_plus = "out";
+    circuit.Load_minus = "0";
+    circuit.Names = {"v1", "rload"};
+    circuit.Nodes = {"in", "0", "out"};
+    const auto elements = analysis::Ladder_elements(ladder, analysis::Shortest_text(ladder.inductance),
+                                                    analysis::Shortest_text(ladder.capacitance));
+    for (const analysis::Netlist_element& e : elements) {
+        Add_unique(circuit.Names, Lower(e.name));
+        Add_unique(circuit.Nodes, e.node_plus);
+        Add_unique(circuit.Nodes, e.node_minus);
+        if (e.name[0] == 'L' || e.name[0] == 'C')
+            (e.name[0] == 'L' ? circuit.Inductors : circuit.Capacitors)
+                .push_back({e.name, e.node_plus, e.node_minus, e.value, {}});
+        else
+            circuit.Kept_lines.push_back(e.name + " " + e.node_plus + " " + e.node_minus + " " + e.value);
+    }
+    for (const std::string& node : circuit.Nodes) Add_unique(circuit.Names, node);
+    return circuit;
 }
 
 Deck_vectors Saved_vectors(const Filter_netlist& netlist, bool all_inductors) {

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Reading the filter's netlist and writing the decks ngspice runs for a
-// scenario: the same elements, with the source and the load replaced.
+// The filter's circuit as the simulation holds it, and the decks ngspice runs
+// for a scenario: the same elements, with the source and the load replaced.
+// The circuit comes from the analysis' ladder as data (Ladder_circuit); a
+// netlist written by hand, as the tests write them, is read into it by
+// Read_filter_netlist.
 #pragma once
+
+#include "analysis/ladder.h"
 
 #include <optional>
 #include <string>
@@ -33,6 +38,13 @@ struct Filter_netlist {
 };
 
 using Netlist_outcome = std::variant<Filter_netlist, std::string>;
+
+// The ladder's circuit, element for element as the analysis' netlist writes
+// it with every value exact (analysis::Ladder_elements), behind a source of
+// `supply_voltage` with a ripple of `ripple_amplitude` at `ripple_frequency`
+// and before the load: nothing is written as text and read back.
+Filter_netlist Ladder_circuit(const analysis::Ladder& ladder, double supply_voltage, double ripple_amplitude,
+                              double ripple_frequency);
 
 // Reads a netlist; a Russian message when it is not a filter of the expected
 // shape. The first line is the title, as in every SPICE file.

@@ -331,9 +331,7 @@ Simulation_outcome Simulate(const Simulation_request& request, const Progress_fu
 
     if (!(request.Source_resistance >= 0) || !std::isfinite(request.Source_resistance))
         return Simulation_failure{"Сопротивление источника должно быть неотрицательным числом."};
-    auto read = Read_filter_netlist(request.Netlist);
-    if (auto* message = std::get_if<std::string>(&read)) return Simulation_failure{*message};
-    const auto& netlist = std::get<Filter_netlist>(read);
+    const Filter_netlist& netlist = request.Circuit;
     auto engine = Spice_engine::Get();
     if (auto* message = std::get_if<std::string>(&engine))
         return Simulation_failure{Engine_failure_message(*message)};

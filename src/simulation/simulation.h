@@ -2,11 +2,11 @@
 // Transient simulation of a designed filter with ngspice (its shared library):
 // switching the supply on, and a step of the load current.
 //
-// The input is the filter's SPICE netlist as the analysis writes it: element
-// lines, nodes "in", "n1"..., "out" and ground "0", the source
-// "V1 in 0 DC <U> AC 1 SIN(<U> <A_in> <f_r>)", the load "Rload"; analysis and
-// control lines in it are ignored. The simulation replaces the source and the
-// load for the scenario and runs ngspice until the output has settled.
+// The input is the filter's circuit (filter_netlist.h): the analysis' ladder
+// as data (Ladder_circuit), its elements between nodes "in" and "out" and
+// ground "0", the source's U, A_in and f_r and the load. The simulation
+// writes its own decks with the source and the load for the scenario and
+// runs ngspice until the output has settled.
 //
 // ngspice keeps process-wide state and may abort the process on a fatal
 // error, so only a program that can afford that (quimbrell-calc, run as a
@@ -14,6 +14,8 @@
 // printed output is captured, never written to the terminal. All texts are
 // UTF-8; messages are Russian, for the user.
 #pragma once
+
+#include "simulation/filter_netlist.h"
 
 #include <atomic>
 #include <functional>
@@ -30,7 +32,7 @@ enum class Simulation_scenario {
 };
 
 struct Simulation_request {
-    std::string Netlist;
+    simulation::Filter_netlist Circuit;
     Simulation_scenario Scenario = Simulation_scenario::Power_on;
     double Source_resistance = 0;  // Ohm, between the source and node "in"
 };

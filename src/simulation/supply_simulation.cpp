@@ -146,12 +146,10 @@ Supply_outcome Simulate_supply(const Supply_request& request, const Progress_fun
     Run_context context(progress, cancel);
     context.Report(0, true);
     if (context.Cancel_requested()) return Simulation_cancelled{};
-    auto read = Read_filter_netlist(request.Filter_netlist);
-    if (auto* message = std::get_if<std::string>(&read)) return Simulation_failure{*message};
     auto engine = Spice_engine::Get();
     if (auto* message = std::get_if<std::string>(&engine)) return Simulation_failure{Engine_failure_message(*message)};
     Spice_engine& spice = *std::get<Spice_engine*>(engine);
-    Supply_outcome outcome = Run(spice, request, std::get<Filter_netlist>(read), context);
+    Supply_outcome outcome = Run(spice, request, request.Filter, context);
     spice.Clear();
     if (std::holds_alternative<Supply_result>(outcome)) context.Report(1, true);
     return outcome;

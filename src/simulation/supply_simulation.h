@@ -22,7 +22,7 @@ namespace quimbrell {
 
 struct Supply_request {
     supply::Supply Supply;
-    std::string Filter_netlist;  // as the analysis writes it; its source is replaced by the rectifier
+    simulation::Filter_netlist Filter;  // the filter's circuit; its source is replaced by the rectifier
     // The filter's lowest resonance: no run counts as settled before two of
     // its periods (and 30 mains periods) have passed.
     double Lowest_resonance_hz = 0;

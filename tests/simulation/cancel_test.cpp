@@ -68,7 +68,7 @@ TEST(Simulation_progress, Rises_from_0_to_1_and_the_waveforms_are_whole) {
     for (const auto scenario : {Simulation_scenario::Power_on, Simulation_scenario::Load_step}) {
         SCOPED_TRACE(static_cast<int>(scenario));
         std::vector<double> reports;
-        const auto outcome = Simulate({Example_netlist(Example::Three_links), scenario, 0},
+        const auto outcome = Simulate({Circuit(Example_netlist(Example::Three_links)), scenario, 0},
                                       [&](double fraction) { reports.push_back(fraction); });
         ASSERT_TRUE(std::holds_alternative<Simulation_result>(outcome));
         ASSERT_GE(reports.size(), 2u);
@@ -89,7 +89,7 @@ TEST(Simulation_progress, Rises_from_0_to_1_and_the_waveforms_are_whole) {
 // its point limit reports each stage up to the end of its third, in order.
 TEST(Simulation_progress, A_load_step_fills_each_third_in_turn) {
     std::vector<double> reports;
-    const auto outcome = Simulate({Ladder_netlist(Fine_time_step()), Simulation_scenario::Load_step, 0},
+    const auto outcome = Simulate({Circuit(Ladder_netlist(Fine_time_step())), Simulation_scenario::Load_step, 0},
                                   [&](double fraction) { reports.push_back(fraction); });
     ASSERT_TRUE(std::holds_alternative<Simulation_result>(outcome));
     // A third of the points each; a stage after the first drops its first point, the last one's.
@@ -127,7 +127,7 @@ TEST(Simulation_cancel, Stops_a_running_simulation_and_ngspice_works_on) {
                     cancel = true;
                 });
             const auto outcome = Simulate(
-                {netlist, scenario, 0},
+                {Circuit(netlist), scenario, 0},
                 [&](double fraction) {
                     if (fraction > 0) running = true;
                     if (fraction > 0 && when == When::From_the_progress_report) cancel = true;

@@ -19,7 +19,10 @@ namespace {
 
 std::string Failure_of(const std::string& netlist, Simulation_scenario scenario = Simulation_scenario::Power_on,
                        double source_resistance = 0) {
-    const auto outcome = Simulate({netlist, scenario, source_resistance});
+    // A netlist the reader refuses never reaches ngspice: its message is the failure.
+    auto read = simulation::Read_filter_netlist(netlist);
+    if (const auto* message = std::get_if<std::string>(&read)) return *message;
+    const auto outcome = Simulate({std::get<simulation::Filter_netlist>(read), scenario, source_resistance});
     if (const auto* failure = std::get_if<Simulation_failure>(&outcome)) return failure->Message;
     return "<no failure>";
 }
@@ -138,7 +141,7 @@ TEST(Simulation_netlist, A_spiceinit_in_the_current_folder_is_not_run) {
     testing_support::Write_file(folder / ".spiceinit", "shell touch " + marker + "\n");
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.path());
-    const auto outcome = Simulate({Three_links(), Simulation_scenario::Power_on, 0});
+    const auto outcome = Simulate({Circuit(Three_links()), Simulation_scenario::Power_on, 0});
     const auto now_in = std::filesystem::current_path();
     std::filesystem::current_path(previous);
     EXPECT_TRUE(std::holds_alternative<Simulation_result>(outcome));
@@ -170,9 +173,9 @@ std::string Written_to_the_terminal(Function function) {
 TEST(Simulation_netlist, Nothing_of_ngspice_reaches_the_terminal) {
     std::vector<Simulation_outcome> outcomes;
     const std::string written = Written_to_the_terminal([&] {
-        outcomes.push_back(Simulate({Three_links(), Simulation_scenario::Power_on, 0}));
-        outcomes.push_back(Simulate({Edited("Rload", "C9 n1 nowhere 1u\nRload"), Simulation_scenario::Load_step, 0}));
-        outcomes.push_back(Simulate({Edited("(L2 n1 n2) [^\n]*", "$1 abc"), Simulation_scenario::Power_on, 0}));
+        outcomes.push_back(Simulate({Circuit(Three_links()), Simulation_scenario::Power_on, 0}));
+        outcomes.push_back(Simulate({Circuit(Edited("Rload", "C9 n1 nowhere 1u\nRload")), Simulation_scenario::Load_step, 0}));
+        outcomes.push_back(Simulate({Circuit(Edited("(L2 n1 n2) [^\n]*", "$1 abc")), Simulation_scenario::Power_on, 0}));
     });
     EXPECT_EQ(written, "");
     EXPECT_TRUE(std::holds_alternative<Simulation_result>(outcomes[0]));

@@ -2,6 +2,7 @@
 // The whole supply through ngspice: the output DC of each rectifier against
 // its closed form, and the library's run of each example against the
 // ngspice program running the same deck.
+#include "simulation_support.h"
 #include "simulation/supply_deck.h"
 #include "simulation/supply_simulation.h"
 #include "support/process.h"
@@ -67,7 +68,7 @@ TEST(Supply_simulation, Output_dc_is_the_closed_form_for_each_rectifier) {
         request.Supply = Example_supply(c.type, v, 0, 0, half_wave ? 0.5 : 0);
         request.Supply.diode = Low_drop;
         request.Supply.diode_name = "custom";
-        request.Filter_netlist = Ladder_netlist(ladder);
+        request.Filter = Circuit(Ladder_netlist(ladder));
         const Supply_result result = Simulated_supply(request);
         EXPECT_TRUE(result.Settled);
         double expected = c.ideal;
@@ -126,7 +127,7 @@ TEST(Supply_simulation, The_ngspice_program_running_the_same_deck_agrees_for_eve
     for (const auto& example : Supply_examples()) {
         SCOPED_TRACE(example.name);
         const std::string netlist = Example_filter_netlist(example);
-        const Supply_result result = Simulated_supply({example.supply, netlist, 0});
+        const Supply_result result = Simulated_supply({example.supply, Circuit(netlist), 0});
         ASSERT_GT(result.Traces.Time.size(), 100u);
         const auto filter = std::get<simulation::Filter_netlist>(simulation::Read_filter_netlist(netlist));
         const auto deck = simulation::Build_supply_deck(example.supply, filter);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "analysis_window/simulation_result.h"
+#include "analysis_window/simulation_answer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -69,77 +69,60 @@ private:
     bool ok_ = true;
 };
 
-Power_on_result Power_on(Reader& r) {
-    Power_on_result p;
-    p.supply_v = r.Number("supply_voltage_v");
-    p.output_peak_v = r.Number("output_peak_v");
-    p.output_peak_time_s = r.Number("output_peak_time_s");
-    p.output_peak_percent = r.Number("output_peak_percent");
-    p.capacitor_peak_v = r.Number("capacitor_peak_v");
-    p.capacitor_peak_name = r.Text("capacitor_peak_name");
-    p.inrush_current_a = r.Number("inrush_current_a");
-    p.inrush_time_s = r.Number("inrush_time_s");
-    p.settling_time_s = r.Optional_number("settling_time_s");
-    p.simulated_time_s = r.Number("simulated_time_s");
-    p.ripple_out_v = r.Optional_number("ripple_out_v");
-    p.ripple_periods = static_cast<int>(r.Number("ripple_periods"));
-    p.steady_ripple_out_v = r.Number("steady_ripple_out_v");
-    p.ripple_agrees = r.Optional_boolean("ripple_agrees");
-    p.capacitor_steady_peak_v = r.Number("capacitor_steady_peak_v");
-    p.capacitor_rating_v = r.Optional_number("capacitor_rating_v");
-    const QString basis = r.Text("capacitor_rating_basis");
-    p.rating_by_power_on = basis == QLatin1String("power-on");
-    p.peak_not_reached = basis == QLatin1String("peak-not-reached");
-    p.rating_by_exact_peak = basis == QLatin1String("exact-switch-on");
-    return p;
-}
+// Reads each figure of an answer by its kind.
+struct Figure_reader {
+    Reader& r;
+    void operator()(const char* key, double& value) { value = r.Number(key); }
+    void operator()(const char* key, int& value) { value = static_cast<int>(r.Number(key)); }
+    void operator()(const char* key, std::optional<double>& value) { value = r.Optional_number(key); }
+    void operator()(const char* key, std::optional<bool>& value) { value = r.Optional_boolean(key); }
+    void operator()(const char* key, std::string& text) { text = r.Text(key).toStdString(); }
+    void operator()(const char* key, protocol::Rating_basis& basis) {
+        basis = protocol::Rating_basis_named(r.Text(key).toStdString());
+    }
+    void operator()(const char* key, std::array<std::optional<double>, 2>& values) {
+        const QJsonArray array = r.Array(key);
+        if (array.size() == 2)
+            values = {r.Optional_number(array[0]), r.Optional_number(array[1])};
+        else
+            r.Fail();
+    }
+};
 
-Load_step_result Load_step(Reader& r) {
-    Load_step_result l;
-    l.supply_v = r.Number("supply_voltage_v");
-    l.load_resistance_ohm = r.Number("load_resistance_ohm");
-    l.step_down_time_s = r.Number("step_down_time_s");
-    l.step_up_time_s = r.Number("step_up_time_s");
-    l.output_max_v = r.Number("output_max_v");
-    l.output_max_time_s = r.Number("output_max_time_s");
-    l.output_min_v = r.Number("output_min_v");
-    l.output_min_time_s = r.Number("output_min_time_s");
-    const QJsonArray settling = r.Array("settling_times_s");
-    if (settling.size() == 2)
-        l.settling_times_s = {r.Optional_number(settling[0]), r.Optional_number(settling[1])};
-    else
-        r.Fail();
-    l.simulated_time_s = r.Number("simulated_time_s");
-    return l;
+template <class Answer>
+Answer Figures(Reader& r) {
+    Answer answer;
+    protocol::Each_figure(answer, Figure_reader{r});
+    return answer;
 }
 
 }  // namespace
 
-std::optional<Simulation_result> Read_simulation_result(const QByteArray& json) {
+std::optional<Simulation_answer> Read_simulation_answer(const QByteArray& json) {
     const QJsonDocument document = QJsonDocument::fromJson(json);
     if (!document.isObject()) return std::nullopt;
     Reader r(document.object());
-    Simulation_result result;
-    const QString scenario = r.Text("scenario");
-    if (scenario == QLatin1String("power-on"))
-        result.figures = Power_on(r);
-    else if (scenario == QLatin1String("load-step"))
-        result.figures = Load_step(r);
+    Simulation_answer result;
+    const QString scenario = r.Text(protocol::Scenario);
+    if (scenario == QLatin1String(protocol::Power_on_scenario))
+        result.figures = Figures<Power_on_result>(r);
+    else if (scenario == QLatin1String(protocol::Load_step_scenario))
+        result.figures = Figures<Load_step_result>(r);
     else
         return std::nullopt;
 
-    Reader w(r.Object("waveforms"));
-    const QJsonArray times = w.Array("time_s");
-    result.first_choke = w.Text("first_choke");
-    result.output_v = w.Curve(times, w.Array("output_v"));
-    result.first_choke_current_a = w.Curve(times, w.Array("first_choke_current_a"));
+    Reader w(r.Object(protocol::Waveforms));
+    const QJsonArray times = w.Array(protocol::Time_s);
+    result.first_choke = w.Text(protocol::First_choke);
+    result.output_v = w.Curve(times, w.Array(protocol::Output_v));
+    result.first_choke_current_a = w.Curve(times, w.Array(protocol::First_choke_current_a));
     if (!r.ok() || !w.ok() || times.isEmpty()) return std::nullopt;
     return result;
 }
 
 QString Read_simulation_message(const QByteArray& json) {
     const QJsonDocument document = QJsonDocument::fromJson(json);
-    return document.isObject() ? document.object().value(QLatin1String("message")).toString() : QString();
+    return document.isObject() ? document.object().value(QLatin1String(protocol::Message)).toString() : QString();
 }
 
 }  // namespace quimbrell::analysis_window
