@@ -7,6 +7,7 @@
 #include "analysis_window/number_texts.h"
 #include "analysis_window/verdict_texts.h"
 #include "analysis_window/response_chart.h"
+#include "analysis_window/supply_tab.h"
 #include "analysis_window/tab_parts.h"
 #include "analysis_window/transient_tab.h"
 #include "analysis_window/values_tab.h"
@@ -57,6 +58,7 @@ TFilter_analysis::TFilter_analysis(Analysis_host& host)
                                           "на вкладке «Переходный процесс»"),
                            this)),
       transient_(new Transient_tab(host, variant_, this)),
+      supply_(new Supply_tab(host, variant_, this)),
       save_netlist_(new QPushButton(this)),
       status_bar_(new QStatusBar(this)) {
     setObjectName(QStringLiteral("Filter_analysis"));
@@ -72,6 +74,7 @@ TFilter_analysis::TFilter_analysis(Analysis_host& host)
     tabs_->addTab(values_, QStringLiteral("&Номиналы"));
     tabs_->addTab(links_, QStringLiteral("&Число звеньев"));
     tabs_->addTab(transient_, QStringLiteral("Пере&ходный процесс"));
+    tabs_->addTab(supply_, QStringLiteral("В&ыпрямитель"));
     auto* content_layout = new QVBoxLayout(content_);
     content_layout->setContentsMargins(0, 0, 0, 0);
     content_layout->addWidget(tabs_, 1);
@@ -202,7 +205,9 @@ void TFilter_analysis::Show_analysis(const analysis::Analysis& a) {
     chart_->Set_greyed(false);
     values_->Show(a, separator_);
     links_->Show(a, separator_);
-    transient_->Show({analysed_texts_, separator_, values_->Options(), a.corrected.has_value()});
+    const Simulation_inputs inputs{analysed_texts_, separator_, values_->Options(), a.corrected.has_value()};
+    transient_->Show(inputs);
+    supply_->Show(inputs, a);
     Offer_corrected_variant(variant_, a.corrected.has_value());
     content_->setEnabled(true);
 }
@@ -210,6 +215,7 @@ void TFilter_analysis::Show_analysis(const analysis::Analysis& a) {
 void TFilter_analysis::Show_message(const QString& message) {
     Grey_out(message);
     transient_->Clear();
+    supply_->Clear();
     analysis_.reset();
 }
 
@@ -218,6 +224,10 @@ void TFilter_analysis::Inputs_changed() {
     stale_ = true;
     Grey_out(Out_of_date_text);
 }
+
+Supply_settings TFilter_analysis::Get_supply_settings() { return supply_->Settings(); }
+
+void TFilter_analysis::Set_supply_settings(const Supply_settings& settings) { supply_->Set_settings(settings); }
 
 void TFilter_analysis::Grey_out(const QString& message) {
     verdict_->Show(Message_verdict(message));
@@ -256,7 +266,10 @@ void TFilter_analysis::hideEvent(QHideEvent* event) {
     Remember_geometry();
     // Closing the window stops its simulation; minimizing it (a hide by the
     // window system) does not.
-    if (!event->spontaneous()) transient_->Cancel();
+    if (!event->spontaneous()) {
+        transient_->Cancel();
+        supply_->Cancel();
+    }
     QWidget::hideEvent(event);
 }
 

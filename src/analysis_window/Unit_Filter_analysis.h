@@ -25,6 +25,7 @@ class QTabWidget;
 namespace quimbrell::analysis_window {
 
 class Links_tab;
+class Supply_tab;
 class Transient_tab;
 class Response_chart;
 class Values_tab;
@@ -43,6 +44,8 @@ public:
     Setting_pairs Get_analysis_settings() override;
     void Set_analysis_settings(const Setting_pairs& settings) override;
     std::variant<QByteArray, QString> Design_sheet(const Sheet_request& request) override;
+    Supply_settings Get_supply_settings() override;
+    void Set_supply_settings(const Supply_settings& settings) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,6 +77,7 @@ private:
     Links_tab* links_;
     QComboBox* variant_;  // the variant the netlist is written for and the simulation runs
     Transient_tab* transient_;
+    Supply_tab* supply_;
     QPushButton* save_netlist_;
     QStatusBar* status_bar_;
     QString netlist_offered_path_ = QStringLiteral("Схема фильтра");

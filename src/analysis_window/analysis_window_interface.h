@@ -6,6 +6,8 @@
 // returns the window.
 #pragma once
 
+#include "analysis_window/supply_settings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,9 +33,9 @@ struct Save_dialog_request {
     QString offered_path;     // file name (or full path) offered to the user
 };
 
-// Options as a design file keeps them: (quimbrell-calc's option name without
-// its dashes, its text) pairs, numbers with the fields' decimal separator.
-using Setting_pairs = std::vector<std::pair<QString, QString>>;
+// Options travel as a design file keeps them: Setting_pairs
+// (supply_settings.h), (quimbrell-calc's option name without its dashes, its
+// text), numbers with the fields' decimal separator.
 
 // A line of the design sheet's inputs or results, as the main window shows it.
 struct Sheet_row {
@@ -67,6 +69,9 @@ public:
     virtual QString Decimal_separator() = 0;
     // Writes the number into the link-count field and runs Calculate.
     virtual void Apply_link_count(int links) = 0;
+    // Writes the texts into the first field (the input ripple) and the third
+    // (the DC voltage) as a user types them, then runs Calculate.
+    virtual void Apply_supply_fields(const QString& ripple_in, const QString& dc_voltage) = 0;
     // Saves the bytes as Save saves the report: the save dialog for the
     // request, the overwrite question and the failure messages. Returns the
     // chosen path (offered again next time), nothing when cancelled.
@@ -81,8 +86,8 @@ public:
     // Opens the help at the analysis window's page; failures are told as the
     // help command tells them, in a box owned by `owner`.
     virtual void Open_help(QWidget* owner) = 0;
-    // The user changed an analysis option in the window (an open design file
-    // then differs from the window).
+    // The user changed an option of the analysis or the supply in the window
+    // (an open design file then differs from the window).
     virtual void Settings_changed() = 0;
 
 protected:
@@ -109,6 +114,10 @@ public:
     // The design sheet as PDF bytes, or why it cannot be made (Russian). The
     // window analyses the request's texts itself; nothing of it is shown.
     virtual std::variant<QByteArray, QString> Design_sheet(const Sheet_request& request) = 0;
+    // The settings of the tab "Выпрямитель" as they stand, and new ones for
+    // it (a design opened); both remembered between runs.
+    virtual Supply_settings Get_supply_settings() = 0;
+    virtual void Set_supply_settings(const Supply_settings& settings) = 0;
 };
 
 // The property set (true) on a window that shows the hints of its controls
@@ -117,7 +126,7 @@ inline constexpr char Own_hints_property[] = "quimbrell_own_hints";
 
 // Raised whenever the two classes above change, so that a library left over
 // from another build is refused instead of called wrongly.
-inline constexpr int Analysis_window_interface_version = 4;
+inline constexpr int Analysis_window_interface_version = 5;
 
 }  // namespace quimbrell
 

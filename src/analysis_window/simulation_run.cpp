@@ -44,9 +44,10 @@ Simulation_run::~Simulation_run() {
     process_->waitForFinished(Kill_after_ms);
 }
 
-void Simulation_run::Start(const QString& program, const QStringList& arguments) {
+void Simulation_run::Start(const QString& program, const QStringList& arguments, Answer_reader reader) {
     if (running_) return;
     program_ = program;
+    reader_ = std::move(reader);
     output_.clear();
     errors_.clear();
     last_line_.clear();
@@ -96,10 +97,18 @@ void Simulation_run::Ended(int exit_code, QProcess::ExitStatus status) {
         emit Failed(QStringLiteral("Моделирование не выполнено: программа %1 завершилась аварийно; %2")
                         .arg(program, Last_line_quoted()));
     } else if (exit_code == 0) {
-        if (std::optional<Simulation_answer> result = Read_simulation_answer(output_))
+        const QString unreadable =
+            QStringLiteral("Моделирование не выполнено: ответ программы %1 не удалось прочитать.").arg(program);
+        if (reader_) {
+            if (reader_(output_))
+                emit Answered();
+            else
+                emit Failed(unreadable);
+        } else if (std::optional<Simulation_answer> result = Read_simulation_answer(output_)) {
             emit Finished(*result);
-        else
-            emit Failed(QStringLiteral("Моделирование не выполнено: ответ программы %1 не удалось прочитать.").arg(program));
+        } else {
+            emit Failed(unreadable);
+        }
     } else if (const QString message = Read_simulation_message(output_); !message.isEmpty()) {
         // The calculator's own message (in Russian): a reading message of the
         // fields or ngspice's error, quoting ngspice's line.

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <functional>
+
 namespace quimbrell::analysis_window {
 
 class Simulation_run : public QObject {
@@ -20,8 +22,13 @@ public:
     // A child still running is killed and reaped: none outlives the window.
     ~Simulation_run() override;
 
-    // Starts the program; exactly one of the signals below ends the run.
-    void Start(const QString& program, const QStringList& arguments);
+    // Takes a successful run's answer: true when it could be read.
+    using Answer_reader = std::function<bool(const QByteArray& answer)>;
+
+    // Starts the program; exactly one of the signals below ends the run. With
+    // a reader, the answer is its to read and Answered ends a successful run;
+    // without one the answer is --simulate's, which Finished carries.
+    void Start(const QString& program, const QStringList& arguments, Answer_reader reader = {});
     // Asks the child to stop (SIGTERM), and kills it should it not stop;
     // Cancelled follows once it has ended.
     void Cancel();
@@ -30,6 +37,7 @@ public:
 signals:
     void Progress(int percent);
     void Finished(const Simulation_answer& result);
+    void Answered();
     void Failed(const QString& message);
     void Cancelled();
 
@@ -42,6 +50,7 @@ private:
     QProcess* process_;
     QTimer kill_timer_;  // the child had its time to stop after SIGTERM
     QString program_;
+    Answer_reader reader_;
     QByteArray output_;
     QByteArray errors_;      // standard error not yet split into lines
     QString last_line_;      // the child's last line that was not progress

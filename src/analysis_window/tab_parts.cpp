@@ -5,11 +5,13 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLegend>
+#include <QLineSeries>
 #include <QLocale>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -105,6 +107,45 @@ QDoubleSpinBox* Resistance_box(const char* name, const QString& hint, QWidget* p
     box->setSuffix(QStringLiteral(" Ом"));
     box->setAccelerated(true);
     return box;
+}
+
+void Time_plot::Add(QLineSeries* series, const char* name, const QPen& pen, QCategoryAxis* values) const {
+    series->setObjectName(QString::fromLatin1(name));
+    series->setPen(pen);
+    chart->addSeries(series);
+    series->attachAxis(time);
+    series->attachAxis(values);
+}
+
+Time_plot New_time_plot(QChartView* view, const char* name, const QString& amperes_title, const QColor& amperes_color,
+                        const QColor& volts_color) {
+    view->setObjectName(QString::fromLatin1(name));
+    view->setFrameShape(QFrame::NoFrame);
+    view->setRenderHint(QPainter::Antialiasing);
+    const Time_plot plot{New_window_chart(), New_labelled_axis(), New_labelled_axis(), New_labelled_axis()};
+    view->setChart(plot.chart);
+    plot.time->setTitleText(QStringLiteral("Время, мс"));
+    plot.volts->setTitleText(QStringLiteral("Напряжение, В"));
+    plot.amperes->setTitleText(amperes_title);
+    if (volts_color.isValid()) {
+        plot.volts->setTitleBrush(volts_color);
+        plot.volts->setLabelsColor(volts_color);
+    }
+    plot.amperes->setTitleBrush(amperes_color);
+    plot.amperes->setLabelsColor(amperes_color);
+    plot.amperes->setGridLineVisible(false);  // the voltage's grid serves both
+    plot.chart->addAxis(plot.time, Qt::AlignBottom);
+    plot.chart->addAxis(plot.volts, Qt::AlignLeft);
+    plot.chart->addAxis(plot.amperes, Qt::AlignRight);
+    return plot;
+}
+
+QString Argument_number(double value, const QString& separator) {
+    return QString::number(value, 'g', QLocale::FloatingPointShortest).replace(QLatin1Char('.'), separator);
+}
+
+QString Latin_text(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 }  // namespace quimbrell::analysis_window

@@ -7,9 +7,14 @@
 #include <QString>
 
 #include <initializer_list>
+#include <string_view>
 
 class QCategoryAxis;
 class QChart;
+class QChartView;
+class QColor;
+class QLineSeries;
+class QPen;
 class QComboBox;
 class QDoubleSpinBox;
 class QTableWidget;
@@ -52,6 +57,27 @@ QList<double> Label_axis(QCategoryAxis* axis, double low, double high, const QSt
 void Fit_axis(QCategoryAxis* axis, double low, double high, const QString& separator, int fewest);
 // A linear axis whose labels Label_axis writes.
 QCategoryAxis* New_labelled_axis();
+
+// A plot against time in milliseconds: voltages on the left axis, currents
+// on the right (in their colour, without a grid of their own).
+struct Time_plot {
+    QChart* chart;
+    QCategoryAxis* time;
+    QCategoryAxis* volts;
+    QCategoryAxis* amperes;
+    // Adds the series, drawn with the pen, against time and `values`.
+    void Add(QLineSeries* series, const char* name, const QPen& pen, QCategoryAxis* values) const;
+};
+// Sets the view up with such a plot: its object name, no frame, smooth
+// lines; the voltage axis in `volts_color` when one is given.
+Time_plot New_time_plot(QChartView* view, const char* name, const QString& amperes_title, const QColor& amperes_color,
+                        const QColor& volts_color);
+
+// A number as quimbrell-calc reads it with --decimal-separator: the
+// shortest text that reads back as the same double.
+QString Argument_number(double value, const QString& separator);
+// A name of the engine's (a variant, a series, a rectifier) as a text.
+QString Latin_text(std::string_view name);
 
 // A resistance in ohms, 0 to 100 kOhm, in the locale's numbers.
 QDoubleSpinBox* Resistance_box(const char* name, const QString& hint, QWidget* parent);

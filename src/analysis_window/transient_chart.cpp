@@ -50,42 +50,15 @@ QList<QPointF> Thinned_curve(const QList<QPointF>& points, qsizetype buckets) {
 }
 
 Transient_chart::Transient_chart(QWidget* parent)
-    : QChartView(parent),
-      output_(new QLineSeries),
-      current_(new QLineSeries),
-      supply_(new QLineSeries),
-      time_axis_(New_labelled_axis()),
-      voltage_axis_(New_labelled_axis()),
-      current_axis_(New_labelled_axis()) {
-    setObjectName(QStringLiteral("Transient_chart"));
-    setFrameShape(QFrame::NoFrame);
-    setRenderHint(QPainter::Antialiasing);
-
-    QChart* chart = New_window_chart();
-    setChart(chart);
-
-    time_axis_->setTitleText(QStringLiteral("Время, мс"));
-    voltage_axis_->setTitleText(QStringLiteral("Напряжение, В"));
-    current_axis_->setTitleText(QStringLiteral("Ток, А"));
-    voltage_axis_->setTitleBrush(Voltage_color);
-    voltage_axis_->setLabelsColor(Voltage_color);
-    current_axis_->setTitleBrush(Current_color);
-    current_axis_->setLabelsColor(Current_color);
-    current_axis_->setGridLineVisible(false);  // the voltage's grid serves both
-    chart->addAxis(time_axis_, Qt::AlignBottom);
-    chart->addAxis(voltage_axis_, Qt::AlignLeft);
-    chart->addAxis(current_axis_, Qt::AlignRight);
-
-    const auto add = [&](QLineSeries* series, const char* name, const QPen& pen, QCategoryAxis* values) {
-        series->setObjectName(QString::fromLatin1(name));
-        series->setPen(pen);
-        chart->addSeries(series);
-        series->attachAxis(time_axis_);
-        series->attachAxis(values);
-    };
-    add(supply_, "Supply_line", QPen(QColor(0x70, 0x70, 0x70), 1, Qt::DashLine), voltage_axis_);
-    add(current_, "Choke_current", QPen(Current_color, 1.5), current_axis_);
-    add(output_, "Output_voltage", QPen(Voltage_color, 2), voltage_axis_);
+    : QChartView(parent), output_(new QLineSeries), current_(new QLineSeries), supply_(new QLineSeries) {
+    const Time_plot plot =
+        New_time_plot(this, "Transient_chart", QStringLiteral("Ток, А"), Current_color, Voltage_color);
+    time_axis_ = plot.time;
+    voltage_axis_ = plot.volts;
+    current_axis_ = plot.amperes;
+    plot.Add(supply_, "Supply_line", QPen(QColor(0x70, 0x70, 0x70), 1, Qt::DashLine), voltage_axis_);
+    plot.Add(current_, "Choke_current", QPen(Current_color, 1.5), current_axis_);
+    plot.Add(output_, "Output_voltage", QPen(Voltage_color, 2), voltage_axis_);
     Clear();
 }
 

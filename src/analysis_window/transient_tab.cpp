@@ -3,7 +3,7 @@
 
 #include "analysis_window/analysis_window_interface.h"
 #include "analysis_window/number_texts.h"
-#include "analysis_window/simulation_run.h"
+#include "analysis_window/run_panel.h"
 #include "analysis_window/tab_parts.h"
 #include "analysis_window/transient_chart.h"
 
@@ -39,13 +39,6 @@ struct Figure_row {
     QString caption;
     QString value;
 };
-
-// A number as quimbrell-calc reads it with --decimal-separator.
-QString Argument_number(double value, const QString& separator) {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest).replace(QLatin1Char('.'), separator);
-}
-
-QString Latin(std::string_view name) { return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())); }
 
 class Figure_texts {
 public:
@@ -142,22 +135,12 @@ Transient_tab::Transient_tab(Analysis_host& host, QComboBox* variant, QWidget* p
                          QStringLiteral("Внутреннее сопротивление источника (выпрямителя и трансформатора)"), this)),
       simulate_(Hinted(new QPushButton(QStringLiteral("&Моделировать"), this), "Simulate",
                        QStringLiteral("Рассчитать переходный процесс в ngspice"))),
-      status_(new QLabel(Idle_text, this)),
-      progress_(new QProgressBar(this)),
-      cancel_(Hinted(new QPushButton(QStringLiteral("О&тмена"), this), "Cancel_simulation",
-                     QStringLiteral("Остановить моделирование"))),
+      run_(new Run_panel(this, {"Transient_status", "Simulation_progress", "Cancel_simulation"}, Idle_text)),
       chart_(new Transient_chart(this)),
-      figures_(Read_only_table("Transient_figures", this)),
-      run_(new Simulation_run(this)) {
+      figures_(Read_only_table("Transient_figures", this)) {
     setObjectName(QStringLiteral("Transient_tab"));
     scenario_->addItem(QStringLiteral("Включение"), QStringLiteral("power-on"));
     scenario_->addItem(QStringLiteral("Скачок нагрузки"), QStringLiteral("load-step"));
-    status_->setObjectName(QStringLiteral("Transient_status"));
-    status_->setWordWrap(true);
-    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    progress_->setObjectName(QStringLiteral("Simulation_progress"));
-    progress_->setRange(0, 100);
-    progress_->setMaximumWidth(240);
     figures_->setColumnCount(2);
     figures_->setHorizontalHeaderLabels({QStringLiteral("Величина"), QStringLiteral("Значение")});
     figures_->setWordWrap(true);
@@ -180,9 +163,9 @@ Transient_tab::Transient_tab(Analysis_host& host, QComboBox* variant, QWidget* p
     choices->addWidget(simulate_);
 
     auto* status_row = new QHBoxLayout;
-    status_row->addWidget(status_, 1);
-    status_row->addWidget(progress_);
-    status_row->addWidget(cancel_);
+    status_row->addWidget(run_->Status(), 1);
+    status_row->addWidget(run_->Progress());
+    status_row->addWidget(run_->Cancel_button());
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setChildrenCollapsible(false);
@@ -197,28 +180,8 @@ Transient_tab::Transient_tab(Analysis_host& host, QComboBox* variant, QWidget* p
     layout->addWidget(split, 1);
 
     connect(simulate_, &QPushButton::clicked, this, &Transient_tab::Simulate);
-    connect(cancel_, &QPushButton::clicked, this, [this] {
-        Cancel();
-        Show_status(QStringLiteral("Моделирование останавливается..."));
-    });
-    connect(run_, &Simulation_run::Progress, progress_, &QProgressBar::setValue);
-    connect(run_, &Simulation_run::Finished, this, [this](const Simulation_answer& result) {
-        Set_running(false);
-        Show_result(result);
-    });
-    connect(run_, &Simulation_run::Failed, this, [this](const QString& message) {
-        Set_running(false);
-        Show_status(shown_title_.isEmpty()
-                        ? message
-                        : QStringLiteral("%1\nПоказан прежний результат: %2").arg(message, shown_title_),
-                    true);
-    });
-    connect(run_, &Simulation_run::Cancelled, this, [this] {
-        Set_running(false);
-        Show_status(shown_title_.isEmpty()
-                        ? QStringLiteral("Моделирование отменено.")
-                        : QStringLiteral("Моделирование отменено. Показан прежний результат: %1").arg(shown_title_));
-    });
+    connect(run_, &Run_panel::Running_changed, this, &Transient_tab::Set_running);
+    connect(run_->Run(), &Simulation_run::Finished, this, &Transient_tab::Show_result);
     Set_running(false);
     simulate_->setEnabled(false);  // until there is an analysis to simulate
 }
@@ -237,17 +200,12 @@ void Transient_tab::Clear() {
     simulate_->setEnabled(false);
 }
 
-void Transient_tab::Cancel() {
-    if (!run_->Running()) return;
-    run_->Cancel();
-    cancel_->setEnabled(false);
-}
+void Transient_tab::Cancel() { run_->Cancel(); }
 
 void Transient_tab::Forget_result() {
-    shown_title_.clear();
+    run_->Forget_result();
     chart_->Clear();
     figures_->setRowCount(0);
-    if (!run_->Running()) Show_status(Idle_text);
 }
 
 void Transient_tab::Simulate() {
@@ -258,9 +216,9 @@ void Transient_tab::Simulate() {
     QStringList arguments{
         QStringLiteral("--decimal-separator"), s,
         QStringLiteral("--simulate"), scenario_->currentData().toString(),
-        QStringLiteral("--variant"), Latin(analysis::Variant_name(variant)),
+        QStringLiteral("--variant"), Latin_text(analysis::Variant_name(variant)),
         QStringLiteral("--source-resistance"), Argument_number(source_resistance_->value(), s),
-        QStringLiteral("--series"), Latin(analysis::Series_name(in.options.series)),
+        QStringLiteral("--series"), Latin_text(analysis::Series_name(in.options.series)),
         QStringLiteral("--choke-resistance"), Argument_number(in.options.choke_resistance, s),
         QStringLiteral("--esr"), Argument_number(in.options.esr, s),
         QStringLiteral("--format"), QStringLiteral("json"),
@@ -270,12 +228,10 @@ void Transient_tab::Simulate() {
         QStringLiteral("--"),  // a text such as "-5" is an input, not an option
     };
     for (const QString& text : in.field_texts) arguments << text;
-    run_title_ = QStringLiteral("%1, вариант «%2», сопротивление источника %3 Ом.")
-                     .arg(scenario_->currentText(), variant_->currentText(), Number_text(source_resistance_->value(), 4, s));
-    // The result shown stays until the new one comes: "Отмена" keeps it.
-    Set_running(true);
-    Show_status(QStringLiteral("Моделирование: %1").arg(run_title_));
-    run_->Start(host_.Calculator_program(), arguments);
+    run_->Start(host_.Calculator_program(), arguments,
+                QStringLiteral("%1, вариант «%2», сопротивление источника %3 Ом.")
+                    .arg(scenario_->currentText(), variant_->currentText(),
+                         Number_text(source_resistance_->value(), 4, s)));
 }
 
 void Transient_tab::Set_running(bool running) {
@@ -283,15 +239,6 @@ void Transient_tab::Set_running(bool running) {
     for (QWidget* control : {static_cast<QWidget*>(scenario_), static_cast<QWidget*>(source_resistance_)})
         control->setEnabled(!running);
     simulate_->setEnabled(!running && inputs_);
-    progress_->setValue(0);
-    progress_->setVisible(running);
-    cancel_->setVisible(running);
-    cancel_->setEnabled(running);
-}
-
-void Transient_tab::Show_status(const QString& text, bool failure) {
-    status_->setText(text);
-    status_->setStyleSheet(failure ? QStringLiteral("color: #b00000;") : QString());
 }
 
 void Transient_tab::Show_result(const Simulation_answer& result) {
@@ -310,8 +257,7 @@ void Transient_tab::Show_result(const Simulation_answer& result) {
         figures_->setItem(r, 1, value);
     }
     chart_->Show(result, texts_separator);
-    shown_title_ = run_title_;
-    Show_status(run_title_);
+    run_->Result_shown(run_->Run_title());
 }
 
 }  // namespace quimbrell::analysis_window

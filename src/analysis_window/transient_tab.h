@@ -16,8 +16,6 @@
 
 class QComboBox;
 class QDoubleSpinBox;
-class QLabel;
-class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
@@ -27,7 +25,7 @@ class Analysis_host;
 
 namespace quimbrell::analysis_window {
 
-class Simulation_run;
+class Run_panel;
 class Transient_chart;
 
 // What a simulation is run for: the texts and options of the analysis shown.
@@ -55,7 +53,6 @@ private:
     void Simulate();
     void Set_running(bool running);
     void Show_result(const Simulation_answer& result);
-    void Show_status(const QString& text, bool failure = false);
     void Forget_result();
 
     Analysis_host& host_;
@@ -64,14 +61,9 @@ private:
     QComboBox* variant_;  // the window's
     QDoubleSpinBox* source_resistance_;
     QPushButton* simulate_;
-    QLabel* status_;
-    QProgressBar* progress_;
-    QPushButton* cancel_;
+    Run_panel* run_;
     Transient_chart* chart_;
     QTableWidget* figures_;
-    Simulation_run* run_;
-    QString run_title_;    // what the running simulation is, for its result
-    QString shown_title_;  // what the result shown is; empty when none is
 };
 
 }  // namespace quimbrell::analysis_window

@@ -44,10 +44,7 @@ TQuimbrell::TQuimbrell(quimbrell::Platform& platform, QWidget* parent)
       save_command_(platform),
       analysis_window_(std::make_unique<quimbrell::Analysis_window_loader>(
           platform, [this] { return Field_texts(); },
-          [this](int links) {
-              edits_[6]->setText(QString::number(links));
-              Quimbrell_Image1Click();
-          },
+          [this](std::size_t field, const QString& text) { edits_[field]->setText(text); },
           [this] { Quimbrell_Image1Click(); })) {
     setObjectName(QStringLiteral("Quimbrell"));
     setWindowTitle(QStringLiteral("Расчёт сглаживающего фильтра"));

@@ -56,7 +56,8 @@ design_file::Design TQuimbrell::Current_design() const {
     design.decimal_separator = platform_.Decimal_separator().toStdString();
     design.analysis = design_file::Canonical_analysis(
         quimbrell::Setting_texts_of(analysis_window_->Analysis_settings()), *design.decimal_separator);
-    design.supply = design_->supply;
+    design.supply =
+        quimbrell::Setting_texts_of(quimbrell::Supply_setting_pairs(analysis_window_->Get_supply_settings()));
     return design;
 }
 
@@ -89,7 +90,9 @@ bool TQuimbrell::Read_design(const QString& path) {
         design_file::For_separator(std::get<design_file::Design>(read), platform_.Decimal_separator().toStdString());
     // The options first, so that the calculation the fields lead to sees them.
     analysis_window_->Set_analysis_settings(quimbrell::Setting_pairs_of(design.analysis));
-    design_->supply = design.supply;
+    if (!design.supply.empty())
+        analysis_window_->Set_supply_settings(
+            quimbrell::Supply_settings_from_pairs(quimbrell::Setting_pairs_of(design.supply)));
     // As a user would type them: each changed field hides the results.
     for (std::size_t i = 0; i < design.fields.size(); ++i) edits_[i]->setText(quimbrell::From_utf8(design.fields[i]));
     design_->file = design;
@@ -178,7 +181,8 @@ quimbrell::Sheet_request TQuimbrell::Sheet_request() const {
             request.calculation_message = QStringLiteral("нажмите F9");
     }
     request.analysis_settings = analysis_window_->Analysis_settings();
-    request.supply_settings = quimbrell::Setting_pairs_of(design_->supply);
+    // The supply where the design file holds one (the window saves the tab's settings with every design).
+    if (!file.supply.empty()) request.supply_settings = quimbrell::Setting_pairs_of(Current_design().supply);
     return request;
 }
 

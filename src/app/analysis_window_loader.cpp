@@ -20,10 +20,10 @@ QString Analysis_library_message(const QString& path, const QString& reason) {
 }
 
 Analysis_window_loader::Analysis_window_loader(Platform& platform, Field_texts_source field_texts,
-                                               Link_count_sink apply_link_count, Command calculate)
+                                               Field_sink write_field, Command calculate)
     : platform_(platform),
       field_texts_(std::move(field_texts)),
-      apply_link_count_(std::move(apply_link_count)),
+      write_field_(std::move(write_field)),
       calculate_(std::move(calculate)) {}
 
 // The window goes before the program's windows do; the library stays mapped.
@@ -72,7 +72,27 @@ std::array<QString, 7> Analysis_window_loader::Field_texts() { return field_text
 
 QString Analysis_window_loader::Decimal_separator() { return platform_.Decimal_separator(); }
 
-void Analysis_window_loader::Apply_link_count(int links) { apply_link_count_(links); }
+void Analysis_window_loader::Apply_link_count(int links) {
+    write_field_(6, QString::number(links));
+    calculate_();
+}
+
+void Analysis_window_loader::Apply_supply_fields(const QString& ripple_in, const QString& dc_voltage) {
+    write_field_(0, ripple_in);
+    write_field_(2, dc_voltage);
+    calculate_();
+}
+
+Supply_settings Analysis_window_loader::Get_supply_settings() {
+    return window_ ? window_->Get_supply_settings() : Remembered_supply_settings(Decimal_separator());
+}
+
+void Analysis_window_loader::Set_supply_settings(const Supply_settings& settings) {
+    if (window_)
+        window_->Set_supply_settings(settings);
+    else
+        Remember_supply_settings(settings, Decimal_separator());
+}
 
 std::optional<QString> Analysis_window_loader::Save_file(QWidget* owner, const Save_dialog_request& request,
                                                          const std::string& bytes) {

@@ -24,11 +24,11 @@ QString Analysis_library_message(const QString& path, const QString& reason);
 class Analysis_window_loader final : private Analysis_host {
 public:
     using Field_texts_source = std::function<std::array<QString, 7>()>;
-    using Link_count_sink = std::function<void(int links)>;
+    // Writes a text into one of the fields Edit1..Edit7 (0..6) as a user types it.
+    using Field_sink = std::function<void(std::size_t field, const QString& text)>;
     using Command = std::function<void()>;
 
-    Analysis_window_loader(Platform& platform, Field_texts_source field_texts, Link_count_sink apply_link_count,
-                           Command calculate);
+    Analysis_window_loader(Platform& platform, Field_texts_source field_texts, Field_sink write_field, Command calculate);
     ~Analysis_window_loader();
 
     // Opens the window (loading the library on first use) or brings it to the
@@ -40,6 +40,10 @@ public:
     void Inputs_changed();
     // The window, once it exists.
     QWidget* Window() const;
+    // The settings of the window's tab "Выпрямитель": the window's while it
+    // exists, else the remembered ones, which setting them replaces.
+    Supply_settings Get_supply_settings();
+    void Set_supply_settings(const Supply_settings& settings);
 
     // The analysis options of the design: the window's while it exists, else
     // those given last (none: the window's defaults), which it takes when made.
@@ -58,6 +62,7 @@ private:
     std::array<QString, 7> Field_texts() override;
     QString Decimal_separator() override;
     void Apply_link_count(int links) override;
+    void Apply_supply_fields(const QString& ripple_in, const QString& dc_voltage) override;
     std::optional<QString> Save_file(QWidget* owner, const Save_dialog_request& request,
                                      const std::string& bytes) override;
     QString Calculator_program() override;
@@ -67,7 +72,7 @@ private:
 
     Platform& platform_;
     Field_texts_source field_texts_;
-    Link_count_sink apply_link_count_;
+    Field_sink write_field_;
     Command calculate_;
     QLibrary library_;  // never unloaded: the window's code lives in it
     std::unique_ptr<Analysis_window> window_;

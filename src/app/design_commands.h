@@ -24,7 +24,6 @@ struct Design_state {
     std::optional<QString> path;          // the open design file, absolute
     design_file::Design file;             // as read or last written: its other keys, its name and note
     design_file::Design baseline;         // the window's design when the file was opened or saved
-    design_file::Setting_texts supply;    // the supply's options as the file holds them
 };
 
 Save_dialog_request Design_open_request(const QString& start);

@@ -5,6 +5,7 @@
 #include "analysis/number_format.h"
 #include "cli/analyse_summary.h"
 #include "simulation/protocol.h"
+#include "supply/part_choices.h"
 
 #include <cmath>
 #include <cstdio>
@@ -112,24 +113,6 @@ void Put_waveforms_json(Output_stream& out, const Supply_result& r, const Point_
 
 }  // namespace
 
-std::string Field_text(double value, Decimal_separator separator) {
-    char buffer[64];
-    const double magnitude = std::abs(value);
-    if (magnitude >= 1e-3 && magnitude < 1e7) {
-        const int digits = std::max(0, 3 - static_cast<int>(std::floor(std::log10(magnitude))));
-        std::snprintf(buffer, sizeof buffer, "%.*f", digits, value);
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%.3e", value);
-    }
-    std::string text = buffer;
-    if (text.find('.') != std::string::npos && text.find('e') == std::string::npos) {
-        while (text.back() == '0') text.pop_back();
-        if (text.back() == '.') text.pop_back();
-    }
-    if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, separator.text());
-    return text;
-}
-
 std::string Supply_text(const Supply_report& r, Decimal_separator separator) {
     const supply::Supply& s = r.supply;
     const Supply_steady_figures& f = r.result.Steady;
@@ -180,12 +163,14 @@ std::string Supply_text(const Supply_report& r, Decimal_separator separator) {
            (on.Settling_time_s ? "settled to ±1 % after " + Quantity(*on.Settling_time_s * 1e3, "ms")
                                : std::string("not settled")) +
            "\n";
-    out += "Parts: diodes V_RRM >= " + Quantity(1.5 * 1.1 * f.Diode_reverse_voltage_peak_v, "V") +
-           " (1.5 x 1.1 x the reverse peak), I_F(AV) >= " + Quantity(2 * f.Diode_current_mean_a, "A") +
-           " (2 x the mean), surge >= " + Quantity(on.Diode_current_peak_a, "A") + "; transformer " +
-           Quantity(f.Transformer_va, "VA") + "\n";
-    out += "Fields: \"Амплитуда пульсации на входе\" " + Field_text(r.estimate.filter_input_ripple_v, separator) +
-           ", \"Постоянное входное напряжение\" " + Field_text(r.estimate.filter_input_dc_v, separator) + "\n";
+    const supply::Part_choices parts = supply::Choose_parts(f.Diode_reverse_voltage_peak_v, f.Diode_current_mean_a,
+                                                            on.Diode_current_peak_a, f.Transformer_va);
+    out += "Parts: diodes V_RRM >= " + Quantity(parts.diode_reverse_v, "V") +
+           " (1.5 x 1.1 x the reverse peak), I_F(AV) >= " + Quantity(parts.diode_average_a, "A") +
+           " (2 x the mean), surge >= " + Quantity(parts.diode_surge_a, "A") + "; transformer " +
+           Quantity(parts.transformer_va, "VA") + "\n";
+    out += "Fields: \"Амплитуда пульсации на входе\" " + supply::Field_text(r.estimate.filter_input_ripple_v, separator) +
+           ", \"Постоянное входное напряжение\" " + supply::Field_text(r.estimate.filter_input_dc_v, separator) + "\n";
     return out;
 }
 
@@ -198,8 +183,8 @@ void Put_supply_json(Output_stream& out, const Supply_report& r, Decimal_separat
                                    {"output_dc_v", json::Number(r.estimate.output_dc_v)}})},
         {"steady", json::Object(Steady_members(r.result.Steady))},
         {"switch_on", json::Object(Switch_on_members(r.result.Switch_on))},
-        {"fields", json::Object({{"ripple_in", json::Text(Field_text(r.estimate.filter_input_ripple_v, separator))},
-                                 {"dc", json::Text(Field_text(r.estimate.filter_input_dc_v, separator))}})},
+        {"fields", json::Object({{"ripple_in", json::Text(supply::Field_text(r.estimate.filter_input_ripple_v, separator))},
+                                 {"dc", json::Text(supply::Field_text(r.estimate.filter_input_dc_v, separator))}})},
         {protocol::Simulated_time_s, json::Number(r.result.Simulated_time_s)},
         {"secondary_voltage_solved_v", json::Number(r.solved_voltage_v)},
     };

@@ -22,10 +22,6 @@ struct Supply_report {
     double target_dc_v = 0;                  // the DC text
 };
 
-// The texts to type into the first and third fields: the estimate's input
-// ripple and DC in four significant digits with the separator.
-std::string Field_text(double value, Decimal_separator separator);
-
 std::string Supply_text(const Supply_report& report, Decimal_separator separator);
 // The figures as JSON and, with `waveform_points`, those points of the
 // waveforms as its last member "waveforms".

@@ -28,6 +28,16 @@ Diode_model Schottky_diode();
 // with the separator. A usage message (English) otherwise.
 std::variant<Diode_model, std::string> Read_diode_model(std::string_view text, Decimal_separator separator);
 
+// The same reading, with what is wrong as a kind and the text concerned, for
+// a message in another language: the word that is not NAME=VALUE, the
+// unknown name as written, or the parameter's name in capitals.
+struct Diode_model_fault {
+    enum class Kind { Not_name_value, Unknown_name, Given_twice, Not_positive, Missing };
+    Kind kind;
+    std::string subject;
+};
+std::variant<Diode_model, Diode_model_fault> Check_diode_model(std::string_view text, Decimal_separator separator);
+
 // The model's parameters as SPICE writes them: "IS=5e-09 N=1.9 RS=0.02".
 std::string Spice_parameters(const Diode_model& model);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <numbers>
 
 namespace quimbrell::supply {
@@ -270,6 +271,24 @@ std::optional<double> Secondary_voltage_for(Supply supply, const analysis::Ladde
         (excess(v) > 0 ? hi : lo) = v;
     }
     return 0.5 * (lo + hi);
+}
+
+std::string Field_text(double value, Decimal_separator separator) {
+    char buffer[64];
+    const double magnitude = std::abs(value);
+    if (magnitude >= 1e-3 && magnitude < 1e7) {
+        const int digits = std::max(0, 3 - static_cast<int>(std::floor(std::log10(magnitude))));
+        std::snprintf(buffer, sizeof buffer, "%.*f", digits, value);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%.3e", value);
+    }
+    std::string text = buffer;
+    if (text.find('.') != std::string::npos && text.find('e') == std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, separator.text());
+    return text;
 }
 
 }  // namespace quimbrell::supply

@@ -16,9 +16,11 @@
 #pragma once
 
 #include "analysis/ladder.h"
+#include "core/number_text.h"
 #include "supply/rectifier.h"
 
 #include <optional>
+#include <string>
 
 namespace quimbrell::supply {
 
@@ -41,5 +43,9 @@ Estimate Estimate_supply(const Supply& supply, const analysis::Ladder& ladder);
 // The winding voltage (RMS) at which the estimate's output DC is the
 // target; nothing when no positive voltage reaches it.
 std::optional<double> Secondary_voltage_for(Supply supply, const analysis::Ladder& ladder, double output_dc_v);
+
+// The texts to type into the first and third fields: the estimate's input
+// ripple and DC in four significant digits with the separator.
+std::string Field_text(double value, Decimal_separator separator);
 
 }  // namespace quimbrell::supply

@@ -6,13 +6,12 @@
 // message, that the child gets the analysis' texts and options, and that a
 // new Calculate clears the result.
 #include "analysis_fixture.h"
-#include "app/analysis_window_loader.h"
 #include "app/application_shell.h"
+#include "fake_calculator.h"
 
 #include <QChartView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineSeries>
 #include <QProgressBar>
@@ -20,15 +19,8 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-
-#include <unistd.h>
 
 namespace {
 
@@ -74,73 +66,6 @@ bool Idle() {
     return Simulate_button()->isEnabled() && !Tab_part("Simulation_progress")->isVisible() &&
            !Tab_part("Cancel_simulation")->isVisible();
 }
-
-// True when no process of that id exists any more, not even unreaped.
-bool Gone(pid_t pid) { return ::kill(pid, 0) == -1 && errno == ESRCH; }
-
-// A program folder with the window's library and a script in the place of
-// quimbrell-calc (none when the script is empty), for the next F7.
-class Fake_calculator {
-public:
-    explicit Fake_calculator(const QByteArray& script) {
-        const QString library = quimbrell::Analysis_library_file_name();
-        if (!QFile::link(QStringLiteral(QUIMBRELL_PROGRAM_FOLDER "/") + library, dir_.filePath(library)))
-            qFatal("cannot link the window's library");
-        if (!script.isEmpty()) {
-            QFile file(dir_.filePath(QStringLiteral("quimbrell-calc")));
-            if (!file.open(QIODevice::WriteOnly) ||
-                file.write("#!/bin/sh\nfolder=\"$(dirname \"$0\")\"\n" + script) < 0)
-                qFatal("cannot write the script");
-            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-        f.platform->application_folder = dir_.path();
-    }
-    QString Folder() const { return dir_.path(); }
-    QString Read(const char* name) const {
-        QFile file(dir_.filePath(QString::fromLatin1(name)));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-    // The script's process id, which it writes first.
-    pid_t Pid() const { return static_cast<pid_t>(Read("pid").trimmed().toInt()); }
-
-private:
-    QTemporaryDir dir_;
-};
-
-// Writes its id, then works slowly, reporting progress, for a minute: far
-// longer than a test waits for it to go.
-const QByteArray Slow_script = R"sh(echo $$ > "$folder/pid"
-i=3
-while [ $i -le 300 ]; do echo "progress $((i / 3))" >&2; sleep 0.2; i=$((i + 1)); done
-)sh";
-
-// Standard error of this process goes to a file while it lives.
-class Error_capture {
-public:
-    Error_capture() {
-        if (!file_.open()) qFatal("cannot open a temporary file");
-        std::fflush(stderr);
-        saved_ = ::dup(2);
-        ::dup2(file_.handle(), 2);
-    }
-    ~Error_capture() { Restore(); }
-    QString Text() {
-        Restore();
-        file_.seek(0);
-        return QString::fromUtf8(file_.readAll());
-    }
-
-private:
-    void Restore() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        ::dup2(saved_, 2);
-        ::close(saved_);
-        saved_ = -1;
-    }
-    QTemporaryFile file_;
-    int saved_ = -1;
-};
 
 enum class Stop { Close_window, Cancel_button, Calculate, Destroy_window, Cancel_stubborn_child };
 
@@ -229,7 +154,7 @@ private slots:
     }
     void stopping_ends_the_child() {
         QFETCH(Stop, stop);
-        const Fake_calculator calculator(stop == Stop::Cancel_stubborn_child ? "trap '' TERM\n" + Slow_script : Slow_script);
+        const Fake_calculator calculator(f, stop == Stop::Cancel_stubborn_child ? "trap '' TERM\n" + Slow_script : Slow_script);
         Open_tab();
         Simulate();
         QTRY_VERIFY_WITH_TIMEOUT(Tab_part<QProgressBar>("Simulation_progress")->value() >= 2, 20000);
@@ -253,7 +178,7 @@ private slots:
 
     // "Отмена" of a second run leaves the first run's result as it was, and says so.
     void cancel_keeps_the_previous_result() {
-        const Fake_calculator calculator("if [ ! -e \"$folder/ran\" ]; then touch \"$folder/ran\"; exec '" +
+        const Fake_calculator calculator(f, "if [ ! -e \"$folder/ran\" ]; then touch \"$folder/ran\"; exec '" +
                                          QByteArray(QUIMBRELL_PROGRAM_FOLDER) + "/quimbrell-calc' \"$@\"; fi\n" +
                                          Slow_script);
         Open_tab();
@@ -283,7 +208,7 @@ private slots:
     }
     void cancel_during_a_long_answer() {
         QFETCH(bool, ignoring_sigterm);
-        const Fake_calculator calculator(QByteArray(ignoring_sigterm ? "trap '' TERM\n" : "") + R"sh(echo $$ > "$folder/pid"
+        const Fake_calculator calculator(f, QByteArray(ignoring_sigterm ? "trap '' TERM\n" : "") + R"sh(echo $$ > "$folder/pid"
 echo "progress 100" >&2
 printf '{\n  "scenario": "power-on",\n  "waveforms": {\n    "time_s": [0'
 i=0
@@ -328,7 +253,7 @@ while [ $i -lt 100000 ]; do printf ', %d' $i; i=$((i + 1)); done
     void failure_gives_the_message() {
         QFETCH(QByteArray, script);
         QFETCH(QString, message);
-        const Fake_calculator calculator(script);
+        const Fake_calculator calculator(f, script);
         Open_tab();
         Error_capture terminal;
         Simulate();
@@ -347,7 +272,7 @@ while [ $i -lt 100000 ]; do printf ', %d' $i; i=$((i + 1)); done
     // analysis' options, the window's variant and the tab's choices, each
     // number with the user's separator.
     void child_gets_the_analysis_inputs() {
-        const Fake_calculator calculator(R"(for a in "$@"; do echo "$a"; done > "$folder/arguments"
+        const Fake_calculator calculator(f, R"(for a in "$@"; do echo "$a"; done > "$folder/arguments"
 exit 3
 )");
         Open_tab();

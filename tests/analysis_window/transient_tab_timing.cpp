@@ -9,6 +9,7 @@
 #include "analysis_fixture.h"
 #include "app/analysis_window_loader.h"
 #include "app/application_shell.h"
+#include "tab_timing.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,14 +27,6 @@ namespace {
 
 Analysis_fixture f;
 
-// Milliseconds until the condition holds, the events handled meanwhile.
-double Time_until(const std::function<bool()>& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 template <typename T = QWidget>
 T* Part(const char* name) { return f.In_analysis<T>(QString::fromLatin1(name)); }
 
@@ -46,12 +39,6 @@ void Open_tab(const QString& program_folder = QStringLiteral(QUIMBRELL_PROGRAM_F
     f.Press_F7();
     if (!QTest::qWaitForWindowExposed(f.Analysis_window())) qFatal("the analysis window did not show");
     Part<QTabWidget>("Analysis_tabs")->setCurrentWidget(Part("Transient_tab"));
-}
-
-void Report(const char* what, std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    std::printf("%s: median %.0f ms, slowest %.0f ms (%zu runs)\n", what, times[times.size() / 2], times.back(),
-                times.size());
 }
 
 }  // namespace

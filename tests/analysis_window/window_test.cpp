@@ -760,11 +760,12 @@ private slots:
         QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier) << Key_effect::Close << -1;
         QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << Key_effect::Tab << 1;
         QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                        << Key_effect::Tab << 3;
+                                        << Key_effect::Tab << 4;
         QTest::newRow("Ctrl+PgDown") << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << Key_effect::Tab << 1;
         QTest::newRow("Alt+Н") << 0x041d << int(Qt::AltModifier) << Key_effect::Tab << 1;
         QTest::newRow("Alt+Ч") << 0x0427 << int(Qt::AltModifier) << Key_effect::Tab << 2;
         QTest::newRow("Alt+Х") << 0x0425 << int(Qt::AltModifier) << Key_effect::Tab << 3;
+        QTest::newRow("Alt+Ы") << 0x042b << int(Qt::AltModifier) << Key_effect::Tab << 4;
     }
     void keys_do_what_the_help_says() {
         QFETCH(int, key);
