@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "analysis_window/design_sheet.h"
 
-#include "core/number_text.h"
-#include "analysis_window/response_chart.h"
 #include "analysis_window/number_texts.h"
+#include "analysis_window/response_chart.h"
+#include "analysis_window/supply_texts.h"
 #include "analysis_window/values_tab.h"
 #include "analysis_window/verdict_texts.h"
+#include "core/number_text.h"
+#include "supply/rectifier.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -243,15 +245,24 @@ void Supply_block(Sheet_pages& pages, const Setting_pairs& settings) {
         {"diode", "Диоды"},
         {"diode-model", "Модель диода"},
     };
-    pages.Heading(QStringLiteral("Источник питания"));
     std::vector<QStringList> rows;
     for (const auto& [key, text] : settings) {
-        QString caption = key;
+        QString caption = key, value = text;
         for (const auto& [name, russian] : captions)
             if (key == QLatin1String(name)) caption = QString::fromUtf8(russian);
-        rows.push_back({caption, text});
+        if (key == QLatin1String("rectifier"))
+            if (const auto type = supply::Rectifier_named(text.toStdString())) value = Rectifier_caption(*type);
+        if (text == QLatin1String("auto")) value = QStringLiteral("подбирается");
+        if (text == QLatin1String("silicon")) value = QStringLiteral("кремниевые");
+        if (text == QLatin1String("schottky")) value = QStringLiteral("Шоттки");
+        rows.push_back({caption, value});
     }
+    // The heading stays with its table.
+    pages.Need(Px(14) + Px(5.5) * static_cast<double>(rows.size()));
+    pages.Heading(QStringLiteral("Источник питания"));
     pages.Table(rows, {0.6, 0.4}, false);
+    pages.Paragraph(QStringLiteral("Моделирование источника (вкладка «Выпрямитель» окна анализа) в лист не входит."),
+                    Font(8.5), QColor(70, 70, 70));
 }
 
 QString Options_text(const analysis::Options& o, const QString& s) {

@@ -182,7 +182,7 @@ quimbrell::Sheet_request TQuimbrell::Sheet_request() const {
     }
     request.analysis_settings = analysis_window_->Analysis_settings();
     // The supply where the design file holds one (the window saves the tab's settings with every design).
-    if (!file.supply.empty()) request.supply_settings = quimbrell::Setting_pairs_of(Current_design().supply);
+    if (!file.supply.empty()) request.supply_settings = quimbrell::Supply_setting_pairs(analysis_window_->Get_supply_settings());
     return request;
 }
 
