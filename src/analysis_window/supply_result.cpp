@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "analysis_window/supply_result.h"
 
+#include "simulation/supply_protocol.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,7 +60,8 @@ struct Members {
 
 QStringList Names(const Members& waveforms, const char* key) {
     QStringList names;
-    for (const QJsonValue& part : waveforms.Array(key)) names << Members{part.toObject(), waveforms.ok}.Text("name");
+    for (const QJsonValue& part : waveforms.Array(key))
+        names << Members{part.toObject(), waveforms.ok}.Text(protocol::Name);
     return names;
 }
 
@@ -71,57 +74,57 @@ std::optional<Supply_answer> Read_supply_answer(const QByteArray& json) {
     const Members answer{document.object(), ok};
     Supply_answer a;
 
-    const Members rectifier = answer.Object("rectifier");
-    a.rectifier = rectifier.Text("type");
-    a.phases = static_cast<int>(rectifier.Number("phases"));
-    a.secondary_voltage_v = rectifier.Number("secondary_voltage_v");
-    a.mains_frequency_hz = rectifier.Number("mains_frequency_hz");
-    a.reservoir_capacitance_f = rectifier.Number_or_null("reservoir_capacitance_f");
+    const Members rectifier = answer.Object(protocol::Rectifier);
+    a.rectifier = rectifier.Text(protocol::Type);
+    a.phases = static_cast<int>(rectifier.Number(protocol::Phases));
+    a.secondary_voltage_v = rectifier.Number(protocol::Secondary_voltage_v);
+    a.mains_frequency_hz = rectifier.Number(protocol::Mains_frequency_hz);
+    a.reservoir_capacitance_f = rectifier.Number_or_null(protocol::Reservoir_capacitance_f);
 
-    const Members estimate = answer.Object("estimate");
-    a.estimate_input_dc_v = estimate.Number("filter_input_dc_v");
-    a.estimate_input_ripple_v = estimate.Number("filter_input_ripple_v");
-    a.estimate_output_dc_v = estimate.Number("output_dc_v");
+    const Members estimate = answer.Object(protocol::Estimate);
+    a.estimate_input_dc_v = estimate.Number(protocol::Filter_input_dc_v);
+    a.estimate_input_ripple_v = estimate.Number(protocol::Filter_input_ripple_v);
+    a.estimate_output_dc_v = estimate.Number(protocol::Output_dc_v);
 
-    const Members steady = answer.Object("steady");
-    a.input_dc_v = steady.Number("filter_input_dc_v");
-    a.input_ripple_v = steady.Number("filter_input_ripple_v");
-    a.output_dc_v = steady.Number("output_dc_v");
-    a.output_ripple_v = steady.Number("output_ripple_v");
-    a.output_ripple_pp_v = steady.Number("output_ripple_pp_v");
-    a.diode_peak_a = steady.Number("diode_current_peak_a");
-    a.diode_rms_a = steady.Number("diode_current_rms_a");
-    a.diode_mean_a = steady.Number("diode_current_mean_a");
-    a.diode_reverse_v = steady.Number("diode_reverse_voltage_peak_v");
-    a.winding_rms_a = steady.Number("winding_current_rms_a");
-    a.transformer_va = steady.Number("transformer_va");
-    if (const QJsonValue conduction = steady.At("continuous_conduction"); conduction.isBool())
+    const Members steady = answer.Object(protocol::Steady);
+    a.input_dc_v = steady.Number(protocol::Filter_input_dc_v);
+    a.input_ripple_v = steady.Number(protocol::Filter_input_ripple_v);
+    a.output_dc_v = steady.Number(protocol::Output_dc_v);
+    a.output_ripple_v = steady.Number(protocol::Output_ripple_v);
+    a.output_ripple_pp_v = steady.Number(protocol::Output_ripple_pp_v);
+    a.diode_peak_a = steady.Number(protocol::Diode_current_peak_a);
+    a.diode_rms_a = steady.Number(protocol::Diode_current_rms_a);
+    a.diode_mean_a = steady.Number(protocol::Diode_current_mean_a);
+    a.diode_reverse_v = steady.Number(protocol::Diode_reverse_voltage_peak_v);
+    a.winding_rms_a = steady.Number(protocol::Winding_current_rms_a);
+    a.transformer_va = steady.Number(protocol::Transformer_va);
+    if (const QJsonValue conduction = steady.At(protocol::Continuous_conduction); conduction.isBool())
         a.continuous_conduction = conduction.toBool();
     else if (!conduction.isNull())
         ok = false;
-    a.capacitor_ripple_a = steady.Numbers("capacitor_ripple_current_a_rms");
-    a.choke_peak_a = steady.Numbers("choke_current_peak_a");
+    a.capacitor_ripple_a = steady.Numbers(protocol::Capacitor_ripple_current_a_rms);
+    a.choke_peak_a = steady.Numbers(protocol::Choke_current_peak_a);
 
-    const Members on = answer.Object("switch_on");
-    a.switch_on_peak_v = on.Number("output_peak_v");
-    a.switch_on_peak_time_s = on.Number("output_peak_time_s");
-    a.switch_on_capacitor_peak_v = on.Number("capacitor_peak_v");
-    a.surge_a = on.Number("diode_current_peak_a");
-    a.settling_time_s = on.Number_or_null("settling_time_s");
+    const Members on = answer.Object(protocol::Switch_on);
+    a.switch_on_peak_v = on.Number(protocol::Output_peak_v);
+    a.switch_on_peak_time_s = on.Number(protocol::Output_peak_time_s);
+    a.switch_on_capacitor_peak_v = on.Number(protocol::Capacitor_peak_v);
+    a.surge_a = on.Number(protocol::Diode_current_peak_a);
+    a.settling_time_s = on.Number_or_null(protocol::Settling_time_s);
 
-    const Members fields = answer.Object("fields");
-    a.ripple_in_text = fields.Text("ripple_in");
-    a.dc_text = fields.Text("dc");
-    a.simulated_time_s = answer.Number("simulated_time_s");
-    a.solved_voltage_v = answer.Number_or_null("secondary_voltage_solved_v");
+    const Members fields = answer.Object(protocol::Fields);
+    a.ripple_in_text = fields.Text(protocol::Ripple_in);
+    a.dc_text = fields.Text(protocol::Dc);
+    a.simulated_time_s = answer.Number(protocol::Simulated_time_s);
+    a.solved_voltage_v = answer.Number_or_null(protocol::Secondary_voltage_solved_v);
 
-    const Members waveforms = answer.Object("waveforms");
-    const QList<double> times = waveforms.Numbers("time_s");
-    a.input_v = waveforms.Curve(times, "filter_input_v");
-    a.output_v = waveforms.Curve(times, "output_v");
-    a.diode_a = waveforms.Curve(times, "diode_current_a");
-    a.capacitor_names = Names(waveforms, "capacitors");
-    a.choke_names = Names(waveforms, "chokes");
+    const Members waveforms = answer.Object(protocol::Waveforms);
+    const QList<double> times = waveforms.Numbers(protocol::Time_s);
+    a.input_v = waveforms.Curve(times, protocol::Filter_input_v);
+    a.output_v = waveforms.Curve(times, protocol::Output_v);
+    a.diode_a = waveforms.Curve(times, protocol::Diode_current_a);
+    a.capacitor_names = Names(waveforms, protocol::Capacitors);
+    a.choke_names = Names(waveforms, protocol::Chokes);
     if (!ok || times.isEmpty() || a.capacitor_names.size() != a.capacitor_ripple_a.size() ||
         a.choke_names.size() != a.choke_peak_a.size())
         return std::nullopt;

@@ -4,7 +4,7 @@
 #include "analysis/json_builder.h"
 #include "analysis/number_format.h"
 #include "cli/analyse_summary.h"
-#include "simulation/protocol.h"
+#include "simulation/supply_protocol.h"
 #include "supply/part_choices.h"
 
 #include <cmath>
@@ -40,39 +40,39 @@ std::string Ripple_frequency(const supply::Supply& s) {
 }
 
 json::Members Rectifier_members(const supply::Supply& s) {
-    return {{"type", json::Text(supply::Traits(s.type).name)},
-            {"phases", std::to_string(supply::Traits(s.type).phases)},
-            {"secondary_voltage_v", json::Number(s.secondary_voltage_v)},
-            {"mains_frequency_hz", json::Number(s.mains_frequency_hz)},
-            {"winding_resistance_ohm", json::Number(s.winding_resistance_ohm)},
-            {"leakage_inductance_h", json::Number(s.leakage_inductance_h)},
-            {"reservoir_capacitance_f", json::Number(s.reservoir_capacitance_f)},
-            {"diode", json::Text(Diode_text(s))}};
+    return {{protocol::Type, json::Text(supply::Traits(s.type).name)},
+            {protocol::Phases, std::to_string(supply::Traits(s.type).phases)},
+            {protocol::Secondary_voltage_v, json::Number(s.secondary_voltage_v)},
+            {protocol::Mains_frequency_hz, json::Number(s.mains_frequency_hz)},
+            {protocol::Winding_resistance_ohm, json::Number(s.winding_resistance_ohm)},
+            {protocol::Leakage_inductance_h, json::Number(s.leakage_inductance_h)},
+            {protocol::Reservoir_capacitance_f, json::Number(s.reservoir_capacitance_f)},
+            {protocol::Diode, json::Text(Diode_text(s))}};
 }
 
 json::Members Steady_members(const Supply_steady_figures& f) {
-    return {{"filter_input_dc_v", json::Number(f.Filter_input_dc_v)},
-            {"filter_input_ripple_v", json::Number(f.Filter_input_ripple_v)},
-            {"output_dc_v", json::Number(f.Output_dc_v)},
-            {"output_ripple_v", json::Number(f.Output_ripple_v)},
-            {"output_ripple_pp_v", json::Number(f.Output_ripple_pp_v)},
-            {"diode_current_peak_a", json::Number(f.Diode_current_peak_a)},
-            {"diode_current_rms_a", json::Number(f.Diode_current_rms_a)},
-            {"diode_current_mean_a", json::Number(f.Diode_current_mean_a)},
-            {"diode_reverse_voltage_peak_v", json::Number(f.Diode_reverse_voltage_peak_v)},
-            {"winding_current_rms_a", json::Number(f.Winding_current_rms_a)},
-            {"transformer_va", json::Number(f.Transformer_va)},
-            {"continuous_conduction",
+    return {{protocol::Filter_input_dc_v, json::Number(f.Filter_input_dc_v)},
+            {protocol::Filter_input_ripple_v, json::Number(f.Filter_input_ripple_v)},
+            {protocol::Output_dc_v, json::Number(f.Output_dc_v)},
+            {protocol::Output_ripple_v, json::Number(f.Output_ripple_v)},
+            {protocol::Output_ripple_pp_v, json::Number(f.Output_ripple_pp_v)},
+            {protocol::Diode_current_peak_a, json::Number(f.Diode_current_peak_a)},
+            {protocol::Diode_current_rms_a, json::Number(f.Diode_current_rms_a)},
+            {protocol::Diode_current_mean_a, json::Number(f.Diode_current_mean_a)},
+            {protocol::Diode_reverse_voltage_peak_v, json::Number(f.Diode_reverse_voltage_peak_v)},
+            {protocol::Winding_current_rms_a, json::Number(f.Winding_current_rms_a)},
+            {protocol::Transformer_va, json::Number(f.Transformer_va)},
+            {protocol::Continuous_conduction,
              f.Continuous_conduction ? json::Boolean(*f.Continuous_conduction) : std::string("null")},
-            {"capacitor_ripple_current_a_rms", json::Inline_array(f.Capacitor_ripple_current_a_rms)},
-            {"choke_current_peak_a", json::Inline_array(f.Choke_current_peak_a)}};
+            {protocol::Capacitor_ripple_current_a_rms, json::Inline_array(f.Capacitor_ripple_current_a_rms)},
+            {protocol::Choke_current_peak_a, json::Inline_array(f.Choke_current_peak_a)}};
 }
 
 json::Members Switch_on_members(const Supply_switch_on_figures& f) {
     return {{protocol::Output_peak_v, json::Number(f.Output_peak_v)},
             {protocol::Output_peak_time_s, json::Number(f.Output_peak_time_s)},
             {protocol::Capacitor_peak_v, json::Number(f.Capacitor_peak_v)},
-            {"diode_current_peak_a", json::Number(f.Diode_current_peak_a)},
+            {protocol::Diode_current_peak_a, json::Number(f.Diode_current_peak_a)},
             {protocol::Settling_time_s, json::Number(f.Settling_time_s)}};
 }
 
@@ -86,24 +86,24 @@ void Put_waveforms_json(Output_stream& out, const Supply_result& r, const Point_
     };
     using protocol::Quoted_key;
     curve(",\n  " + Quoted_key(protocol::Waveforms) + "{\n    " + Quoted_key(protocol::Time_s), t.Time);
-    curve(",\n    \"filter_input_v\": ", t.Input);
+    curve(",\n    " + Quoted_key(protocol::Filter_input_v), t.Input);
     curve(",\n    " + Quoted_key(protocol::Output_v), t.Output);
-    curve(",\n    \"diode_current_a\": ", t.Diode_current);
-    curve(",\n    \"winding_current_a\": ", t.Winding_currents.front());
+    curve(",\n    " + Quoted_key(protocol::Diode_current_a), t.Diode_current);
+    curve(",\n    " + Quoted_key(protocol::Winding_current_a), t.Winding_currents.front());
     out.Put(",\n    " + Quoted_key(protocol::Capacitors) + "[");
     for (std::size_t k = 0; k < r.Capacitor_names.size(); ++k) {
         out.Put(k ? ",\n      " : "\n      ");
         curve("{" + Quoted_key(protocol::Name) + json::Text(r.Capacitor_names[k]) + ", " +
                   Quoted_key(protocol::Voltage_v),
               t.Capacitor_voltages[k]);
-        curve(", \"current_a\": ", t.Capacitor_currents[k]);
+        curve(", " + Quoted_key(protocol::Current_a), t.Capacitor_currents[k]);
         out.Put("}");
     }
     out.Put(r.Capacitor_names.empty() ? "]" : "\n    ]");
-    out.Put(",\n    \"chokes\": [");
+    out.Put(",\n    " + Quoted_key(protocol::Chokes) + "[");
     for (std::size_t k = 0; k < r.Choke_names.size(); ++k) {
         out.Put(k ? ",\n      " : "\n      ");
-        curve("{" + Quoted_key(protocol::Name) + json::Text(r.Choke_names[k]) + ", \"current_a\": ",
+        curve("{" + Quoted_key(protocol::Name) + json::Text(r.Choke_names[k]) + ", " + Quoted_key(protocol::Current_a),
               t.Choke_currents[k]);
         out.Put("}");
     }
@@ -177,16 +177,19 @@ std::string Supply_text(const Supply_report& r, Decimal_separator separator) {
 void Put_supply_json(Output_stream& out, const Supply_report& r, Decimal_separator separator,
                      const Point_selection* waveform_points) {
     const json::Members members = {
-        {"rectifier", json::Object(Rectifier_members(r.supply))},
-        {"estimate", json::Object({{"filter_input_dc_v", json::Number(r.estimate.filter_input_dc_v)},
-                                   {"filter_input_ripple_v", json::Number(r.estimate.filter_input_ripple_v)},
-                                   {"output_dc_v", json::Number(r.estimate.output_dc_v)}})},
-        {"steady", json::Object(Steady_members(r.result.Steady))},
-        {"switch_on", json::Object(Switch_on_members(r.result.Switch_on))},
-        {"fields", json::Object({{"ripple_in", json::Text(supply::Field_text(r.estimate.filter_input_ripple_v, separator))},
-                                 {"dc", json::Text(supply::Field_text(r.estimate.filter_input_dc_v, separator))}})},
+        {protocol::Rectifier, json::Object(Rectifier_members(r.supply))},
+        {protocol::Estimate,
+         json::Object({{protocol::Filter_input_dc_v, json::Number(r.estimate.filter_input_dc_v)},
+                       {protocol::Filter_input_ripple_v, json::Number(r.estimate.filter_input_ripple_v)},
+                       {protocol::Output_dc_v, json::Number(r.estimate.output_dc_v)}})},
+        {protocol::Steady, json::Object(Steady_members(r.result.Steady))},
+        {protocol::Switch_on, json::Object(Switch_on_members(r.result.Switch_on))},
+        {protocol::Fields,
+         json::Object(
+             {{protocol::Ripple_in, json::Text(supply::Field_text(r.estimate.filter_input_ripple_v, separator))},
+              {protocol::Dc, json::Text(supply::Field_text(r.estimate.filter_input_dc_v, separator))}})},
         {protocol::Simulated_time_s, json::Number(r.result.Simulated_time_s)},
-        {"secondary_voltage_solved_v", json::Number(r.solved_voltage_v)},
+        {protocol::Secondary_voltage_solved_v, json::Number(r.solved_voltage_v)},
     };
     std::string figures = json::Object(members);
     if (!waveform_points) return out.Put(figures + "\n");
@@ -199,7 +202,7 @@ void Put_supply_json(Output_stream& out, const Supply_report& r, Decimal_separat
 void Put_supply_csv(Output_stream& out, const Supply_result& r, const Point_selection& points) {
     const auto& t = r.Traces;
     std::vector<Csv_column> columns = {
-        {protocol::Time_s, &t.Time}, {"filter_input_v", &t.Input}, {protocol::Output_v, &t.Output}};
+        {protocol::Time_s, &t.Time}, {protocol::Filter_input_v, &t.Input}, {protocol::Output_v, &t.Output}};
     for (std::size_t k = 0; k < r.Capacitor_names.size(); ++k)
         columns.push_back({r.Capacitor_names[k] + "_v", &t.Capacitor_voltages[k]});
     for (std::size_t k = 0; k < r.Capacitor_names.size(); ++k)
