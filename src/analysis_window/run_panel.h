@@ -19,6 +19,13 @@ class QWidget;
 
 namespace quimbrell::analysis_window {
 
+// The points of each curve a simulating tab asks the calculator for
+// (--max-points). The calculator thins a longer run so that every stretch keeps
+// its extremes (output voltage, diode and choke currents): no peak is lost, a
+// long run is a few hundred kilobytes, not hundreds of megabytes, and the two
+// steady mains periods of a supply run keep their detail.
+inline constexpr int Received_points = 8000;
+
 class Run_panel : public QObject {
     Q_OBJECT
 public:

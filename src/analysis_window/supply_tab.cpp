@@ -28,11 +28,6 @@ namespace quimbrell::analysis_window {
 
 namespace {
 
-// The points of each curve the calculator sends, thinned so that every
-// run keeps its extremes of the output, the diode current and the first
-// choke's current: enough for the two steady periods of a long run.
-constexpr int Received_points = 8000;
-
 const QString Idle_text = QStringLiteral(
     "«Оценить» сразу даёт напряжение и пульсацию на входе фильтра; «Моделировать» рассчитывает весь источник "
     "в ngspice: включение и установившийся режим.");

@@ -25,12 +25,6 @@ namespace quimbrell::analysis_window {
 
 namespace {
 
-// The points of each curve the calculator sends, thinned as the chart thins
-// its 2000 pairs (each run keeps its lowest and highest output voltage and
-// choke current), so that a long run is a few hundred kilobytes, not
-// hundreds of megabytes, and no peak is lost.
-constexpr int Received_points = 8000;
-
 const QString Idle_text = QStringLiteral(
     "Моделирование в ngspice показывает, что происходит при включении фильтра и при скачке тока нагрузки. "
     "Выберите сценарий и нажмите «Моделировать».");

@@ -89,6 +89,12 @@ analysis::Variant Chosen_variant(const Analyse_options& options) {
     return options.variant ? *analysis::Variant_named(*options.variant) : analysis::Variant::Design;
 }
 
+std::optional<analysis::Ladder> Simulated_ladder(const analysis::Analysis& analysis, analysis::Variant variant) {
+    auto ladder = analysis::Variant_ladder(analysis, variant);
+    if (!ladder) Missing_variant(variant, "simulation");
+    return ladder;
+}
+
 int Run_analyse(const Options& options, Decimal_separator separator) {
     const Analyse_options& o = options.analyse;
     const auto settings = Analysis_settings(o, separator);

@@ -36,6 +36,10 @@ void Missing_variant(analysis::Variant variant, const char* what);
 // The variant of --variant, the design where none is given.
 analysis::Variant Chosen_variant(const Analyse_options& options);
 
+// The variant's ladder for a simulation, or nothing when the variant has no
+// circuit (said on standard error).
+std::optional<analysis::Ladder> Simulated_ladder(const analysis::Analysis& analysis, analysis::Variant variant);
+
 // Writes the text to standard output as it is.
 void Print(std::string_view text);
 // A message for the user: on standard error, or as JSON on standard output.

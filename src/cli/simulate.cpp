@@ -64,11 +64,8 @@ int Run_simulate(const Options& options, Decimal_separator separator) {
     if (const auto* message = std::get_if<Message>(&outcome)) return Flushed(Show_message(message->text, shared.json));
     const analysis::Analysis& a = std::get<analysis::Analysis>(outcome);
     const analysis::Variant variant = Chosen_variant(shared);
-    const auto ladder = analysis::Variant_ladder(a, variant);
-    if (!ladder) {
-        Missing_variant(variant, "simulation");
-        return Message_shown;
-    }
+    const auto ladder = Simulated_ladder(a, variant);
+    if (!ladder) return Message_shown;
 
     const Stop_on_signals stop;
     const bool to_standard_output = o.csv_path == "-";

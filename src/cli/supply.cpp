@@ -120,11 +120,8 @@ int Run_supply(const Options& options, Decimal_separator separator) {
     }
     if (!settings->mains_given) s.mains_frequency_hz = a.filter.Inputs.Ripple_frequency;
     const analysis::Variant variant = Chosen_variant(shared);
-    const auto ladder = analysis::Variant_ladder(a, variant);
-    if (!ladder) {
-        Missing_variant(variant, "simulation");
-        return Message_shown;
-    }
+    const auto ladder = Simulated_ladder(a, variant);
+    if (!ladder) return Message_shown;
 
     const Stop_on_signals stop;
     const bool to_standard_output = run.csv_path == "-";
