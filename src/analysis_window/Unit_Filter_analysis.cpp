@@ -321,7 +321,9 @@ void TFilter_analysis::Set_analysis_settings(const Setting_pairs& settings) {
 }
 
 std::variant<QByteArray, QString> TFilter_analysis::Design_sheet(const Sheet_request& request) {
-    return Design_sheet_pdf(host_, request);
+    // The window the user asked from owns the supply's progress; making a
+    // sheet without a window shows none.
+    return Design_sheet_pdf(host_, request, QApplication::activeWindow());
 }
 
 }  // namespace quimbrell::analysis_window

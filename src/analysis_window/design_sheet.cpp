@@ -3,6 +3,8 @@
 
 #include "analysis_window/number_texts.h"
 #include "analysis_window/response_chart.h"
+#include "analysis_window/sheet_supply.h"
+#include "analysis_window/supply_chart.h"
 #include "analysis_window/supply_texts.h"
 #include "analysis_window/values_tab.h"
 #include "analysis_window/verdict_texts.h"
@@ -25,6 +27,10 @@ namespace {
 
 constexpr int Resolution = 600;  // of the writer's coordinates, dots per inch
 constexpr double Margin_mm = 15;
+// A plot may shrink to this part of its height to stay on its page.
+constexpr double Plot_least_scale = 0.75;
+// The supply plots' widget, drawn two across the page.
+constexpr int Supply_plot_width = 500, Supply_plot_height = 360;
 const QColor Ink(0, 0, 0);
 const QColor Rule(150, 150, 150);
 const QColor Heading_ground(232, 238, 232);
@@ -63,6 +69,17 @@ public:
         ++pages_;
         y_ = 0;
     }
+    // The height for a plot of `height` with `above` over it (its heading)
+    // kept on its page: the whole, or down to `least` of it where that is
+    // what is left of this page (rather than leave most of the page empty),
+    // or the whole on a new page.
+    double Fitted(double above, double height, double least = Plot_least_scale) {
+        const double left = height_ - y_ - above;
+        if (left >= height || y_ == 0) return height;
+        if (left >= least * height) return left;
+        Need(above + height);
+        return height;
+    }
     // A text across the width (or the given width at x), wrapped; its height.
     double Text(const QString& text, const QFont& font, double x = 0, double width = -1,
                 const QColor& colour = Ink, int flags = Qt::TextWordWrap | Qt::AlignLeft) {
@@ -90,8 +107,10 @@ public:
     }
     // A table: the widths as fractions of the whole; a row of one cell is a
     // heading across it; the first row is the header when `header`.
+    // With `pairs`, the cells go (caption, value, caption, value…), captions
+    // to the left; otherwise only the first cell is.
     void Table(const std::vector<QStringList>& rows, const std::vector<double>& widths, bool header, double x = 0,
-               double width = -1) {
+               double width = -1, bool pairs = false) {
         if (width < 0) width = width_ - x;
         const QFont plain = Font(8.5), bold = Font(8.5, true);
         const double pad = Px(0.9);
@@ -123,7 +142,8 @@ public:
             painter_.setPen(Ink);
             for (int c = 0; c < cells.size(); ++c) {
                 const QRectF box(boxes[c].left() + pad, y_ + pad, boxes[c].width() - 2 * pad, height - 2 * pad);
-                painter_.drawText(box, Qt::TextWordWrap | (c == 0 ? Qt::AlignLeft : Qt::AlignRight), cells[c]);
+                const bool caption = pairs ? c % 2 == 0 : c == 0;
+                painter_.drawText(box, Qt::TextWordWrap | (caption ? Qt::AlignLeft : Qt::AlignRight), cells[c]);
             }
             y_ += height;
         }
@@ -184,13 +204,12 @@ void Response_plot(Sheet_pages& pages, Analysis_host& host, const analysis::Anal
     chart.Show(a, separator);
     QCoreApplication::processEvents();
     const QRect source = chart.viewport()->rect();
-    const double width = pages.Width();
-    const double height = width * source.height() / source.width();
-    // The heading stays with its plot.
-    pages.Need(Px(12) + height);
+    // The heading stays with its plot, shrunk a little (at its aspect, in
+    // the middle) where that keeps it on the page.
+    const double height = pages.Fitted(Px(12), pages.Width() * source.height() / source.width());
+    const double width = height * source.width() / source.height();
     pages.Heading(QStringLiteral("Частотная характеристика (АЧХ)"));
-    pages.Need(height);
-    chart.render(&pages.Painter(), QRectF(0, pages.Y(), width, height), source);
+    chart.render(&pages.Painter(), QRectF((pages.Width() - width) / 2, pages.Y(), width, height), source);
     pages.Down(height + Px(2));
     chart.hide();
 }
@@ -233,11 +252,11 @@ void Verdict_block(Sheet_pages& pages, const Verdict& verdict) {
         pages.Paragraph(verdict.lines[i], Font(9.5, i == 0), i == 0 ? colour : Ink);
 }
 
-// The supply's settings as the design holds them.
-void Supply_block(Sheet_pages& pages, const Setting_pairs& settings) {
+// The supply's settings as the design holds them, two to a row.
+std::vector<QStringList> Supply_setting_rows(const Setting_pairs& settings) {
     static const std::pair<const char*, const char*> captions[] = {
         {"rectifier", "Выпрямитель"},
-        {"secondary-voltage", "Напряжение вторичной обмотки (действующее), В"},
+        {"secondary-voltage", "Обмотка (действующее), В"},
         {"mains-frequency", "Частота сети, Гц"},
         {"winding-resistance", "Сопротивление обмотки, Ом"},
         {"leakage-inductance", "Индуктивность рассеяния, Гн"},
@@ -245,8 +264,12 @@ void Supply_block(Sheet_pages& pages, const Setting_pairs& settings) {
         {"diode", "Диоды"},
         {"diode-model", "Модель диода"},
     };
-    std::vector<QStringList> rows;
+    bool model_given = false;
+    for (const auto& [key, text] : settings)
+        if (key == QLatin1String("diode-model") && !text.isEmpty()) model_given = true;
+    QStringList cells;
     for (const auto& [key, text] : settings) {
+        if (text.isEmpty() || (model_given && key == QLatin1String("diode"))) continue;  // as simulated
         QString caption = key, value = text;
         for (const auto& [name, russian] : captions)
             if (key == QLatin1String(name)) caption = QString::fromUtf8(russian);
@@ -255,14 +278,88 @@ void Supply_block(Sheet_pages& pages, const Setting_pairs& settings) {
         if (text == QLatin1String("auto")) value = QStringLiteral("подбирается");
         if (text == QLatin1String("silicon")) value = QStringLiteral("кремниевые");
         if (text == QLatin1String("schottky")) value = QStringLiteral("Шоттки");
-        rows.push_back({caption, value});
+        cells << caption << value;
     }
-    // The heading stays with its table.
-    pages.Need(Px(14) + Px(5.5) * static_cast<double>(rows.size()));
+    std::vector<QStringList> rows;
+    for (qsizetype i = 0; i < cells.size(); i += 4) rows.push_back(cells.mid(i, 4));
+    if (rows.size() > 1 && rows.back().size() < 4) rows.back() << QString() << QString();
+    return rows;
+}
+
+// The supply plot over one span, drawn by the tab's own chart into the box.
+void Supply_plot(Sheet_pages& pages, const Supply_answer& answer, Supply_chart::Span span, const QString& separator,
+                 const QRectF& box) {
+    Supply_chart chart;
+    chart.setAttribute(Qt::WA_DontShowOnScreen);
+    chart.resize(Supply_plot_width, Supply_plot_height);
+    chart.show();
+    chart.Show(answer, separator);
+    chart.Set_span(span);
+    QCoreApplication::processEvents();
+    chart.render(&pages.Painter(), box, chart.viewport()->rect());
+    chart.hide();
+}
+
+// The figures two to a row where both values are short, a long one alone
+// (its value across the rest of the row).
+std::vector<QStringList> Figure_rows(const std::vector<Supply_row>& rows) {
+    constexpr qsizetype Short_value = 22;  // characters: what a quarter of the width holds
+    std::vector<QStringList> packed;
+    bool open = false;  // the last row holds one short figure
+    for (const Supply_row& row : rows) {
+        const bool short_value = row.value.size() <= Short_value;
+        if (short_value && open) {
+            packed.back() << row.caption << row.value;
+            open = false;
+        } else {
+            packed.push_back({row.caption, row.value});
+            open = short_value;
+        }
+    }
+    return packed;
+}
+
+// The supply where the design holds one: its settings, the figures of its
+// simulation and how they meet the design; or the settings and why there
+// are no figures.
+void Supply_tables(Sheet_pages& pages, const Sheet_request& r, const std::variant<Supply_answer, QString>& simulated,
+                   const Design_targets& targets) {
+    const QString& s = r.decimal_separator;
+    const std::vector<QStringList> settings = Supply_setting_rows(r.supply_settings);
+    // The heading stays with its settings.
+    pages.Need(Px(14) + Px(5.5) * static_cast<double>(settings.size()));
     pages.Heading(QStringLiteral("Источник питания"));
-    pages.Table(rows, {0.6, 0.4}, false);
-    pages.Paragraph(QStringLiteral("Моделирование источника (вкладка «Выпрямитель» окна анализа) в лист не входит."),
-                    Font(8.5), QColor(70, 70, 70));
+    const std::vector<double> pairs = {0.31, 0.19, 0.31, 0.19};
+    pages.Table(settings, pairs, false, 0, -1, true);
+    const auto* answer = std::get_if<Supply_answer>(&simulated);
+    if (!answer) {
+        pages.Paragraph(std::get<QString>(simulated), Font(9.5), Missed);
+        return;
+    }
+    pages.Table(Figure_rows(Supply_rows(*answer, s)), pairs, false, 0, -1, true);
+    const QString agreement = Agreement_text(*answer, targets, s);
+    pages.Paragraph(agreement, Font(9.5, true),
+                    agreement.startsWith(QStringLiteral("Соответствует")) ? Met : Missed);
+}
+
+// The simulated supply over the switch-on and the steady state: two plots
+// across the page under their heading and captions, shrunk a little where
+// that keeps them on the page.
+void Supply_plots(Sheet_pages& pages, const Supply_answer& answer, const QString& s) {
+    const double gap = Px(5);
+    const double caption_height = Px(5);
+    const double height = pages.Fitted(Px(12) + caption_height,
+                                       (pages.Width() - gap) / 2 * Supply_plot_height / Supply_plot_width);
+    const double width = height * Supply_plot_width / Supply_plot_height;
+    pages.Heading(QStringLiteral("Источник: включение и установившийся режим"));
+    const QFont font = Font(8.5);
+    const double right = pages.Width() - width;
+    pages.Text(QStringLiteral("Включение"), font, 0, width);
+    pages.Text(QStringLiteral("Последние два периода сети"), font, right, width);
+    pages.Down(caption_height);
+    Supply_plot(pages, answer, Supply_chart::Span::Switch_on, s, QRectF(0, pages.Y(), width, height));
+    Supply_plot(pages, answer, Supply_chart::Span::Steady, s, QRectF(right, pages.Y(), width, height));
+    pages.Down(height + Px(2));
 }
 
 QString Options_text(const analysis::Options& o, const QString& s) {
@@ -304,7 +401,8 @@ std::variant<analysis::Options, QString> Options_from_settings(const Setting_pai
     return options;
 }
 
-std::variant<QByteArray, QString> Design_sheet_pdf(Analysis_host& host, const Sheet_request& r) {
+std::variant<QByteArray, QString> Design_sheet_pdf(Analysis_host& host, const Sheet_request& r,
+                                                   QWidget* progress_owner) {
     const QString& s = r.decimal_separator;
     const auto options = Options_from_settings(r.analysis_settings, s);
     if (const auto* key = std::get_if<QString>(&options))
@@ -315,6 +413,16 @@ std::variant<QByteArray, QString> Design_sheet_pdf(Analysis_host& host, const Sh
     const analysis::Analysis_outcome outcome =
         analysis::Analyse(texts, Decimal_separator(s.toStdString()), std::get<analysis::Options>(options));
     const auto* a = std::get_if<analysis::Analysis>(&outcome);
+    // The supply is simulated first: the sheet's painter holds no page while
+    // the child runs (and the progress dialog may show).
+    std::variant<Supply_answer, QString> supply = QStringLiteral("Моделирование источника не выполнено: фильтр не рассчитан.");
+    Design_targets targets;
+    if (a && !r.supply_settings.empty()) {
+        supply = Simulate_sheet_supply(host.Calculator_program(), r, progress_owner);
+        const auto& inputs = a->filter.Inputs;
+        targets = {static_cast<double>(inputs.Dc_voltage), static_cast<double>(inputs.Ripple_out),
+                   static_cast<double>(inputs.Ripple_in), static_cast<int>(inputs.Link_count)};
+    }
 
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -347,9 +455,12 @@ std::variant<QByteArray, QString> Design_sheet_pdf(Analysis_host& host, const Sh
             for (const Verdict_warning& warning : verdict.warnings)
                 pages.Paragraph(QStringLiteral("• ") + warning.text, Font(9.5));
         }
-        Response_plot(pages, host, *a, s);
     }
-    if (!r.supply_settings.empty()) Supply_block(pages, r.supply_settings);
+    // The tables first, then the plots: the tables flow from page to page,
+    // the plots keep whole.
+    if (!r.supply_settings.empty()) Supply_tables(pages, r, supply, targets);
+    if (a) Response_plot(pages, host, *a, s);
+    if (const auto* answer = std::get_if<Supply_answer>(&supply)) Supply_plots(pages, *answer, s);
     if (!pages.Painter().end()) return QStringLiteral("Лист расчёта не составлен: PDF не удалось закончить.");
     return bytes;
 }

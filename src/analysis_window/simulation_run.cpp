@@ -68,7 +68,11 @@ void Simulation_run::Read_errors(bool to_the_end) {
     if (to_the_end && !errors_.isEmpty() && !errors_.endsWith('\n')) errors_ += '\n';
     qsizetype start = 0;
     for (qsizetype end; (end = errors_.indexOf('\n', start)) >= 0; start = end + 1) {
-        const QByteArray line = errors_.mid(start, end - start).trimmed();
+        const QByteArray raw = errors_.mid(start, end - start);
+        // A usage error's reason comes first, then the usage text: that text
+        // (its "Usage:" line and the indented ones) is not the message.
+        if (raw.startsWith("Usage:") || raw.startsWith(' ')) continue;
+        const QByteArray line = raw.trimmed();
         bool is_number = false;
         const int percent = line.startsWith(Progress_prefix) ? line.mid(Progress_prefix.size()).toInt(&is_number) : 0;
         if (is_number) {

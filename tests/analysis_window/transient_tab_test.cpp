@@ -236,6 +236,12 @@ while [ $i -lt 100000 ]; do printf ', %d' $i; i=$((i + 1)); done
             << QByteArray("echo 'progress 5' >&2\necho 'doAnalyses: TRAN:  Timestep too small; time = 0.0012' >&2\nexit 2\n")
             << QStringLiteral("Моделирование не выполнено: программа quimbrell-calc завершилась с кодом 2; её последнее "
                               "сообщение: «doAnalyses: TRAN:  Timestep too small; time = 0.0012».");
+        QTest::newRow("usage error: its reason, not the usage text")
+            << QByteArray("echo 'quimbrell-calc: --esr: not a number' >&2\n"
+                          "printf 'Usage: quimbrell-calc [--decimal-separator C]\\n       quimbrell-calc --help' >&2\n"
+                          "exit 2\n")
+            << QStringLiteral("Моделирование не выполнено: программа quimbrell-calc завершилась с кодом 2; её последнее "
+                              "сообщение: «quimbrell-calc: --esr: not a number».");
         QTest::newRow("the calculator's own message")
             << QByteArray("echo 'Error: singular matrix' >&2\n"
                           "printf '{\"message\": \"ngspice не смог рассчитать схему: «singular matrix».\"}\\n'\nexit 1\n")

@@ -4,10 +4,13 @@
 // ends with one line and status 1 instead of Qt's abort; --sheet writes the
 // design sheet without a display, read back here with poppler's tools (its
 // text holds the inputs, the seven results and the verdict's figures, its
-// fonts are embedded, its plot is vector), and a bad design file writes nothing.
+// fonts are embedded, its plot is vector; a design's supply is simulated onto
+// it by quimbrell-calc), and a bad design file writes nothing.
 #include "build_info.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -68,6 +71,28 @@ Finished Sheet(const QString& design, const QString& pdf) {
 const QByteArray Three_links = R"({"format": "quimbrell-design", "version": 1,
   "fields": ["7", "0,04", "50", "3", "50", "2", "3"], "decimal_separator": ",",
   "analysis": {"series": "E24"}, "name": "Трёхзвенный фильтр", "note": "Для проверки листа"})";
+
+// The three-link example with a supply, its members given.
+QByteArray Three_links_with_supply(const QByteArray& supply) {
+    QByteArray design = Three_links;
+    design.chop(1);
+    return design + R"(, "supply": {)" + supply + "}}";
+}
+const QByteArray Bridge_12_v = R"("rectifier": "bridge", "secondary-voltage": "12", "winding-resistance": "0,5",
+      "leakage-inductance": "0,001", )";
+
+// The pages of a PDF, as pdfinfo counts them (0 when it cannot).
+int Pages(const QString& pdf) {
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+))")).match(Poppler("pdfinfo", {pdf}));
+    return pages.hasMatch() ? pages.captured(1).toInt() : 0;
+}
+
+QString Pdf_text(const QString& pdf) {
+    return Poppler("pdftotext", {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                 QStringLiteral("-")})
+        .simplified();
+}
 
 void Write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -147,9 +172,7 @@ private slots:
         const Finished run = Sheet(design, pdf);
         QCOMPARE(run.status, 0);
 
-        const QString text = Poppler("pdftotext", {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                                              QStringLiteral("-")})
-                                 .simplified();
+        const QString text = Pdf_text(pdf);
         const QStringList wanted = {
             // the title block
             "Трёхзвенный фильтр", "Для проверки листа", "three.quimbrell",
@@ -181,10 +204,71 @@ private slots:
             Poppler("pdfimages", {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(images.size(), 2);  // the two header lines only
 
-        const QRegularExpressionMatch pages =
-            QRegularExpression(QStringLiteral(R"(Pages:\s+(\d+))")).match(Poppler("pdfinfo", {pdf}));
-        QVERIFY(pages.hasMatch());
-        QVERIFY(pages.captured(1).toInt() >= 1 && pages.captured(1).toInt() <= 3);
+        QVERIFY(Pages(pdf) >= 1 && Pages(pdf) <= 3);
+    }
+
+    // The supply's figures on the sheet are those quimbrell-calc finds for the
+    // design file's supply.
+    void sheet_with_a_supply() {
+        QTemporaryDir folder;
+        const QString design = folder.filePath(QStringLiteral("supply.quimbrell"));
+        const QString pdf = folder.filePath(QStringLiteral("supply.pdf"));
+        Write(design, Three_links_with_supply(Bridge_12_v + R"("diode": "silicon")"));
+        const Finished run = Sheet(design, pdf);
+        QCOMPARE(run.status, 0);
+        const QString text = Pdf_text(pdf);
+        for (const char* piece : {"Источник питания", "Мостовой", "Напряжение обмотки (действующее) 12 В",
+                                  "Бросок тока диода при включении", "Трансформатор: выбрать", "Включение",
+                                  "Последние два периода сети", "Ток диода фазы A, А"})
+            QVERIFY2(text.contains(QString::fromUtf8(piece)), piece);
+        QVERIFY(!text.contains(QStringLiteral("не выполнено")));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        const Finished calc = Run_program(QStringLiteral(QUIMBRELL_CALC),
+                                          {QStringLiteral("--design"), design, QStringLiteral("--supply"),
+                                           QStringLiteral("--format"), QStringLiteral("json")},
+                                          environment);
+        QCOMPARE(calc.status, 0);
+        const QJsonObject steady = QJsonDocument::fromJson(calc.out.toUtf8()).object()[QStringLiteral("steady")].toObject();
+        // The sheet writes four significant digits.
+        for (const auto& [key, unit] : {std::pair{"output_dc_v", "В"}, std::pair{"output_ripple_pp_v", "В"},
+                                        std::pair{"transformer_va", "В·А"}}) {
+            const double simulated = steady[QString::fromLatin1(key)].toDouble();
+            QVERIFY2(simulated > 0, key);
+            const QString shown = QString::number(simulated, 'g', 4) + QLatin1Char(' ') + QString::fromUtf8(unit);
+            QVERIFY2(text.contains(shown), qPrintable(shown));
+        }
+        QVERIFY(Pages(pdf) >= 1 && Pages(pdf) <= 3);
+        const QStringList images =
+            Poppler("pdfimages", {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(images.size(), 2);  // the supply's plots are vector too
+    }
+
+    // A supply that cannot be simulated still gives the sheet, with the reason.
+    void sheet_with_a_supply_that_fails() {
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(QStringLiteral("supply.pdf"));
+        const struct {
+            QByteArray supply;
+            const char* says;
+        } cases[] = {
+            {Bridge_12_v + R"("diode-model": "IS=1e-14 N=bogus")", "Модель диода: значение N"},
+            // refused by the calculator: its own reason, not its usage text
+            {R"("rectifier": "star", "secondary-voltage": "12")", "«quimbrell-calc: --rectifier star does not fit"},
+        };
+        for (const auto& c : cases) {
+            const QString design = folder.filePath(QStringLiteral("supply.quimbrell"));
+            Write(design, Three_links_with_supply(c.supply));
+            const Finished run = Sheet(design, pdf);
+            QCOMPARE(run.status, 0);
+            const QString text = Pdf_text(pdf);
+            QVERIFY(text.contains(QStringLiteral("Источник питания")));
+            QVERIFY2(text.contains(QStringLiteral("Моделирование не выполнено")), qPrintable(text.right(400)));
+            QVERIFY2(text.contains(QString::fromUtf8(c.says)), c.says);
+            QVERIFY(text.contains(QStringLiteral("Сопротивление нагрузки, Ом 16.7")));  // the rest of the sheet stands
+            QVERIFY(!text.contains(QStringLiteral("Источник: включение")));             // no plots without figures
+        }
     }
 
     void bad_design_files_write_nothing() {
