@@ -3,7 +3,8 @@
 // estimate and "Подставить в поля" against quimbrell-calc --supply's own
 // texts; a real supply run whose figures are its answer's; every way of
 // stopping a run leaving no child; the failure messages; the settings
-// remembered and taken from the program's side.
+// remembered and taken from the program's side; the design sheet of a design
+// with a supply, its run waited for or cancelled.
 #include "analysis_fixture.h"
 #include "app/application_shell.h"
 #include "fake_calculator.h"
@@ -21,10 +22,12 @@
 #include <QLineSeries>
 #include <QProcess>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -117,6 +120,14 @@ QJsonObject Calculator_answer(const QStringList& arguments) {
 }
 
 enum class Stop { Close_window, Cancel_button, Calculate, Destroy_window };
+
+// The design sheet's text, as pdftotext reads it.
+QString Pdf_text(const QString& pdf) {
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    reader.waitForFinished(30000);
+    return QString::fromUtf8(reader.readAllStandardOutput()).simplified();
+}
 
 }  // namespace
 
@@ -369,6 +380,50 @@ private slots:
         QCOMPARE(Part<QDoubleSpinBox>("Reservoir_capacitance")->value(), 0.0);
         QCOMPARE(Part<QComboBox>("Diode")->currentIndex(), 2);
         QCOMPARE(Part<QLineEdit>("Diode_model")->text(), QStringLiteral("IS=1e-8 N=2 RS=1"));
+    }
+
+    // "Лист расчёта (PDF)..." on a design with a supply waits for its run:
+    // the figures on the sheet, or — Отмена in the progress — the sheet
+    // without them and no child left.
+    void design_sheet_waits_for_the_supply_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("the calculator") << false << QStringLiteral("Выход: постоянное напряжение");
+        QTest::newRow("Отмена") << true << QStringLiteral("Моделирование источника отменено.");
+    }
+    void design_sheet_waits_for_the_supply() {
+        QFETCH(bool, cancel);
+        QFETCH(QString, says);
+        std::optional<Fake_calculator> calculator;
+        if (cancel) calculator.emplace(f, Slow_script);
+        QTemporaryDir folder;
+        const QString design = folder.filePath(QStringLiteral("valve.quimbrell"));
+        QFile file(design);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"format": "quimbrell-design", "version": 1, "decimal_separator": ",",
+          "fields": ["10", "0,01", "320", "0,15", "50", "2", "2"],
+          "supply": {"rectifier": "centre-tap", "secondary-voltage": "auto", "winding-resistance": "40",
+                     "reservoir-capacitance": "0,000047"}})");
+        file.close();
+        f.platform->open_paths.push_back(design);
+        f.Action(QStringLiteral("Menu_Open_design"))->trigger();
+
+        // The progress shows only when the run lasts; left alone, it stays.
+        f.modals->On_next([cancel](QWidget* modal) {
+            QCOMPARE(modal->objectName(), QStringLiteral("Sheet_supply_progress"));
+            if (cancel) QTest::mouseClick(modal->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+        const QString pdf = folder.filePath(QStringLiteral("valve.pdf"));
+        f.platform->save_paths.push_back(pdf);
+        f.Action(QStringLiteral("Menu_Design_sheet"))->trigger();
+        QVERIFY(cancel ? f.modals->seen == QStringList{"Sheet_supply_progress"} : f.modals->seen.size() <= 1);
+        f.modals->seen.clear();
+        if (cancel) QTRY_VERIFY_WITH_TIMEOUT(Gone(calculator->Pid()), 200);
+        QCOMPARE(f.platform->Messages(), QStringList());
+        const QString text = Pdf_text(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Источник питания")), qPrintable(text.left(300)));
+        QVERIFY2(text.contains(says), qPrintable(says));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 };
 
