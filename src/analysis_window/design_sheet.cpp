@@ -167,12 +167,6 @@ private:
     int pages_ = 1;
 };
 
-QString Setting(const Setting_pairs& settings, const char* key) {
-    for (const auto& [name, text] : settings)
-        if (name == QLatin1String(key)) return text;
-    return {};
-}
-
 std::optional<double> Number(const QString& text, const QString& separator) {
     const auto value = Parse_number_text(text.toStdString(), Decimal_separator(separator.toStdString()));
     if (!value || !std::isfinite(static_cast<double>(*value))) return std::nullopt;
@@ -252,7 +246,7 @@ void Verdict_block(Sheet_pages& pages, const Verdict& verdict) {
         pages.Paragraph(verdict.lines[i], Font(9.5, i == 0), i == 0 ? colour : Ink);
 }
 
-// The supply's settings as the design holds them, two to a row.
+// The supply's settings as simulated, two to a row.
 std::vector<QStringList> Supply_setting_rows(const Setting_pairs& settings) {
     static const std::pair<const char*, const char*> captions[] = {
         {"rectifier", "Выпрямитель"},
@@ -264,12 +258,8 @@ std::vector<QStringList> Supply_setting_rows(const Setting_pairs& settings) {
         {"diode", "Диоды"},
         {"diode-model", "Модель диода"},
     };
-    bool model_given = false;
-    for (const auto& [key, text] : settings)
-        if (key == QLatin1String("diode-model") && !text.isEmpty()) model_given = true;
     QStringList cells;
-    for (const auto& [key, text] : settings) {
-        if (text.isEmpty() || (model_given && key == QLatin1String("diode"))) continue;  // as simulated
+    for (const auto& [key, text] : Simulated_supply_settings(settings)) {
         QString caption = key, value = text;
         for (const auto& [name, russian] : captions)
             if (key == QLatin1String(name)) caption = QString::fromUtf8(russian);
@@ -374,14 +364,14 @@ QString Options_text(const analysis::Options& o, const QString& s) {
 std::variant<analysis::Options, QString> Options_from_settings(const Setting_pairs& settings,
                                                                const QString& separator) {
     analysis::Options options;
-    if (const QString series = Setting(settings, "series"); !series.isEmpty()) {
+    if (const QString series = Setting_text(settings, "series"); !series.isEmpty()) {
         const auto named = analysis::Series_named(series.toStdString());
         if (!named) return QStringLiteral("series");
         options.series = *named;
     }
     for (const auto& [key, member] : {std::pair{"choke-resistance", &analysis::Options::choke_resistance},
                                       std::pair{"esr", &analysis::Options::esr}}) {
-        const QString text = Setting(settings, key);
+        const QString text = Setting_text(settings, key);
         if (text.isEmpty()) continue;
         const auto value = Number(text, separator);
         if (!value || *value < 0) return QString::fromLatin1(key);
@@ -390,7 +380,7 @@ std::variant<analysis::Options, QString> Options_from_settings(const Setting_pai
     for (const auto& [key, member] :
          {std::pair{"capacitor-tolerance", &analysis::Options::capacitor_tolerance},
           std::pair{"inductor-tolerance", &analysis::Options::inductor_tolerance}}) {
-        const QString text = Setting(settings, key);
+        const QString text = Setting_text(settings, key);
         if (text.isEmpty()) continue;
         const auto low = Number(text.section(QLatin1Char(':'), 0, 0), separator);
         const auto high = Number(text.section(QLatin1Char(':'), 1), separator);
@@ -416,13 +406,7 @@ std::variant<QByteArray, QString> Design_sheet_pdf(Analysis_host& host, const Sh
     // The supply is simulated first: the sheet's painter holds no page while
     // the child runs (and the progress dialog may show).
     std::variant<Supply_answer, QString> supply = QStringLiteral("Моделирование источника не выполнено: фильтр не рассчитан.");
-    Design_targets targets;
-    if (a && !r.supply_settings.empty()) {
-        supply = Simulate_sheet_supply(host.Calculator_program(), r, progress_owner);
-        const auto& inputs = a->filter.Inputs;
-        targets = {static_cast<double>(inputs.Dc_voltage), static_cast<double>(inputs.Ripple_out),
-                   static_cast<double>(inputs.Ripple_in), static_cast<int>(inputs.Link_count)};
-    }
+    if (a && !r.supply_settings.empty()) supply = Simulate_sheet_supply(host.Calculator_program(), r, progress_owner);
 
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -458,7 +442,7 @@ std::variant<QByteArray, QString> Design_sheet_pdf(Analysis_host& host, const Sh
     }
     // The tables first, then the plots: the tables flow from page to page,
     // the plots keep whole.
-    if (!r.supply_settings.empty()) Supply_tables(pages, r, supply, targets);
+    if (!r.supply_settings.empty()) Supply_tables(pages, r, supply, a ? Design_targets_of(*a) : Design_targets{});
     if (a) Response_plot(pages, host, *a, s);
     if (const auto* answer = std::get_if<Supply_answer>(&supply)) Supply_plots(pages, *answer, s);
     if (!pages.Painter().end()) return QStringLiteral("Лист расчёта не составлен: PDF не удалось закончить.");

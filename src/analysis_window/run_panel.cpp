@@ -9,6 +9,16 @@
 
 namespace quimbrell::analysis_window {
 
+QStringList Answer_arguments(const std::array<QString, 7>& field_texts) {
+    QStringList arguments{
+        QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("--waveforms"),
+        QStringLiteral("--max-points"), QString::number(Received_points), QStringLiteral("--progress"),
+        QStringLiteral("--"),  // a text such as "-5" is an input, not an option
+    };
+    for (const QString& text : field_texts) arguments << text;
+    return arguments;
+}
+
 Run_panel::Run_panel(QWidget* parent, Names names, const QString& idle_text)
     : QObject(parent),
       idle_text_(idle_text),

@@ -11,6 +11,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <array>
 
 class QLabel;
 class QProgressBar;
@@ -25,6 +28,10 @@ namespace quimbrell::analysis_window {
 // long run is a few hundred kilobytes, not hundreds of megabytes, and the two
 // steady mains periods of a supply run keep their detail.
 inline constexpr int Received_points = 8000;
+
+// The end of a simulating run's arguments: its answer as JSON with the
+// curves (Received_points of each), progress lines, then the seven texts.
+QStringList Answer_arguments(const std::array<QString, 7>& field_texts);
 
 class Run_panel : public QObject {
     Q_OBJECT

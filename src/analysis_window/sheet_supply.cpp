@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <string_view>
 
 namespace quimbrell::analysis_window {
 
@@ -25,44 +26,37 @@ constexpr int Dialog_after_ms = 400;
 
 }  // namespace
 
+Setting_pairs Simulated_supply_settings(const Setting_pairs& settings) {
+    const bool model_given = !Setting_text(settings, "diode-model").isEmpty();
+    Setting_pairs simulated;
+    for (const auto& [name, member] : supply_settings_detail::Members())
+        if (const QString text = Setting_text(settings, name);
+            !text.isEmpty() && !(model_given && name == std::string_view("diode")))
+            simulated.emplace_back(QString::fromLatin1(name), text);
+    return simulated;
+}
+
 QStringList Sheet_supply_arguments(const Sheet_request& r) {
     QStringList arguments{QStringLiteral("--decimal-separator"), r.decimal_separator, QStringLiteral("--supply")};
-    bool model_given = false;
-    for (const auto& [name, text] : r.supply_settings)
-        if (name == QLatin1String("diode-model") && !text.isEmpty()) model_given = true;
-    // The pairs are named by the options; the tab's settings come in their
-    // order, each once. A model is the diode, whatever `diode` says.
-    for (const auto& [name, member] : supply_settings_detail::Members())
-        for (const auto& [key, text] : r.supply_settings)
-            if (key == QLatin1String(name) && !text.isEmpty() &&
-                !(model_given && key == QLatin1String("diode"))) {
-                arguments << QStringLiteral("--") + key << text;
-                break;
-            }
+    // The pairs are named by the options.
+    for (const auto& [key, text] : Simulated_supply_settings(r.supply_settings))
+        arguments << QStringLiteral("--") + key << text;
     // The analysis options that the supply's simulation takes.
     for (const char* name : {"series", "choke-resistance", "esr", "variant"})
-        for (const auto& [key, text] : r.analysis_settings)
-            if (key == QLatin1String(name) && !text.isEmpty()) {
-                arguments << QStringLiteral("--") + key << text;
-                break;
-            }
-    arguments << QStringLiteral("--format") << QStringLiteral("json") << QStringLiteral("--waveforms")
-              << QStringLiteral("--max-points") << QString::number(Received_points) << QStringLiteral("--progress")
-              << QStringLiteral("--");  // a text such as "-5" is an input, not an option
-    for (const QString& text : r.field_texts) arguments << text;
-    return arguments;
+        if (const QString text = Setting_text(r.analysis_settings, name); !text.isEmpty())
+            arguments << QStringLiteral("--") + QLatin1String(name) << text;
+    return arguments << Answer_arguments(r.field_texts);
 }
 
 std::variant<Supply_answer, QString> Simulate_sheet_supply(const QString& program, const Sheet_request& request,
                                                            QWidget* progress_owner) {
     // A diode model is told in Russian, as the tab tells it.
-    for (const auto& [key, text] : request.supply_settings)
-        if (key == QLatin1String("diode-model") && !text.isEmpty()) {
-            const auto model = supply::Check_diode_model(text.toStdString(),
-                                                         Decimal_separator(request.decimal_separator.toStdString()));
-            if (const auto* fault = std::get_if<supply::Diode_model_fault>(&model))
-                return QStringLiteral("Моделирование не выполнено. ") + Diode_model_fault_text(*fault);
-        }
+    if (const QString text = Setting_text(request.supply_settings, "diode-model"); !text.isEmpty()) {
+        const auto model = supply::Check_diode_model(text.toStdString(),
+                                                     Decimal_separator(request.decimal_separator.toStdString()));
+        if (const auto* fault = std::get_if<supply::Diode_model_fault>(&model))
+            return QStringLiteral("Моделирование не выполнено. ") + Diode_model_fault_text(*fault);
+    }
     Simulation_run run;
     std::optional<Supply_answer> answer;
     std::optional<QString> failure;

@@ -16,6 +16,11 @@ class QWidget;
 
 namespace quimbrell::analysis_window {
 
+// The supply's settings as the sheet simulates them: the options known, in
+// their order, those given (not empty); with a diode model, that model is
+// the diode, whatever `diode` says.
+Setting_pairs Simulated_supply_settings(const Setting_pairs& settings);
+
 // quimbrell-calc's arguments for the request's supply, its analysis options
 // that the supply takes, and its seven field texts.
 QStringList Sheet_supply_arguments(const Sheet_request& request);

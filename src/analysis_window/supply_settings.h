@@ -32,6 +32,13 @@ struct Supply_settings {
 
 using Setting_pairs = std::vector<std::pair<QString, QString>>;
 
+// The text of the first pair of that name; empty when there is none.
+inline QString Setting_text(const Setting_pairs& settings, const char* name) {
+    for (const auto& [key, text] : settings)
+        if (key == QLatin1String(name)) return text;
+    return {};
+}
+
 namespace supply_settings_detail {
 // The members by their option names, in the options' order.
 inline std::vector<std::pair<const char*, QString Supply_settings::*>> Members() {

@@ -386,14 +386,9 @@ void Supply_tab::Simulate() {
     arguments << QStringLiteral("--variant") << Latin_text(analysis::Variant_name(variant))
               << QStringLiteral("--series") << Latin_text(analysis::Series_name(in.options.series))
               << QStringLiteral("--choke-resistance") << Argument_number(in.options.choke_resistance, sep)
-              << QStringLiteral("--esr") << Argument_number(in.options.esr, sep)
-              << QStringLiteral("--format") << QStringLiteral("json") << QStringLiteral("--waveforms")
-              << QStringLiteral("--max-points") << QString::number(Received_points) << QStringLiteral("--progress")
-              << QStringLiteral("--");  // a text such as "-5" is an input, not an option
-    for (const QString& text : in.field_texts) arguments << text;
+              << QStringLiteral("--esr") << Argument_number(in.options.esr, sep) << Answer_arguments(in.field_texts);
 
-    const auto& inputs = analysis_->filter.Inputs;
-    run_targets_ = {inputs.Dc_voltage, inputs.Ripple_out, inputs.Ripple_in, static_cast<int>(inputs.Link_count)};
+    run_targets_ = Design_targets_of(*analysis_);
     const QString title = QStringLiteral("%1, обмотка %2, %3, вариант «%4».")
                      .arg(rectifier_->currentText(),
                           choice.auto_voltage ? QStringLiteral("подбирается")

@@ -114,6 +114,11 @@ std::vector<Supply_row> Supply_rows(const Supply_answer& a, const QString& separ
     return rows;
 }
 
+Design_targets Design_targets_of(const analysis::Analysis& analysis) {
+    const auto& inputs = analysis.filter.Inputs;
+    return {inputs.Dc_voltage, inputs.Ripple_out, inputs.Ripple_in, static_cast<int>(inputs.Link_count)};
+}
+
 QString Agreement_text(const Supply_answer& a, const Design_targets& t, const QString& separator) {
     const Units u(separator);
     const double dc_miss = t.dc_v > 0 ? a.output_dc_v / t.dc_v - 1 : 0;

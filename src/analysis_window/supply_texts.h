@@ -5,6 +5,7 @@
 // diode model's faults. Numbers as the window writes them.
 #pragma once
 
+#include "analysis/analysis.h"
 #include "supply/diode_model.h"
 #include "supply/estimate.h"
 #include "supply/rectifier.h"
@@ -37,6 +38,7 @@ struct Design_targets {
     double ripple_in_v = 0;  // the input ripple the filter was designed for
     int links = 1;
 };
+Design_targets Design_targets_of(const analysis::Analysis& analysis);
 // One line: the simulated output agrees with the design, or by how much it
 // misses it and what to change.
 QString Agreement_text(const Supply_answer& answer, const Design_targets& targets, const QString& separator);

@@ -215,13 +215,8 @@ void Transient_tab::Simulate() {
         QStringLiteral("--series"), Latin_text(analysis::Series_name(in.options.series)),
         QStringLiteral("--choke-resistance"), Argument_number(in.options.choke_resistance, s),
         QStringLiteral("--esr"), Argument_number(in.options.esr, s),
-        QStringLiteral("--format"), QStringLiteral("json"),
-        QStringLiteral("--waveforms"),
-        QStringLiteral("--max-points"), QString::number(Received_points),
-        QStringLiteral("--progress"),
-        QStringLiteral("--"),  // a text such as "-5" is an input, not an option
     };
-    for (const QString& text : in.field_texts) arguments << text;
+    arguments << Answer_arguments(in.field_texts);
     run_->Start(host_.Calculator_program(), arguments,
                 QStringLiteral("%1, вариант «%2», сопротивление источника %3 Ом.")
                     .arg(scenario_->currentText(), variant_->currentText(),
